@@ -1,0 +1,9 @@
+// core/frame_loop.h: the event pump, one frame, and the loop an application runs until quit.
+#pragma once
+#include <SDL.h>
+struct NuvraSystem;
+
+int  poll_event(SDL_Event* event);  // 1 when an event was taken and dispatched, 0 when none
+void system_render_frame(NuvraSystem*);
+void render_frame();
+void run_frame_loop();  // clear, drain and dispatch, draw, swap; until a quit event

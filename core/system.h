@@ -1,0 +1,27 @@
+// core/system.h: the process-wide system record, start-up, the frame-rate tick and shut-down.
+#pragma once
+#include <SDL.h>
+#include <cstdint>
+#include "objects/records.h"
+
+struct NuvraSystem {
+  uint32_t frame_count;  // frames since the last tick; shared with the timer thread
+  uint32_t fps;          // frames of the last one-second period
+  char fps_text[32];     // "%d / 60 fps" of fps; empty until the first tick
+  SDL_Surface* screen;   // null until a window is open
+  ObjectManager objects;
+};
+
+extern NuvraSystem* g_system;  // set once by create_system, never cleared
+
+int    create_system();  // always 1; halts on failure
+void   system_init(NuvraSystem*);
+Uint32 fps_timer_tick(Uint32 interval, void* param);
+void   objects_init(ObjectManager*);
+void   system_shutdown(NuvraSystem*);
+void   shutdown_system();
+[[noreturn]] void halt_with_message(const char* message);
+
+// The main thread's side of the tick's handoff.
+void system_count_frame(NuvraSystem*);
+void system_copy_fps_text(NuvraSystem*, char (&out)[32]);

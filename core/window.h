@@ -1,0 +1,23 @@
+// core/window.h: the window, its projection, the GL extension entry points and window services.
+#pragma once
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <cstdint>
+struct NuvraSystem;
+
+extern PFNGLBLENDCOLOREXTPROC  ext_glBlendColorEXT;   // null when absent (and after open_window)
+extern PFNGLWINDOWPOS2IARBPROC ext_glWindowPos2iARB;  // null when absent
+
+void system_open_window(NuvraSystem*, uint16_t width, uint16_t height, uint8_t bpp);
+void open_window(int width, int height, int bpp);  // also prints the GL report, finds extensions
+void system_set_projection(NuvraSystem*, int width, int height);  // one GL unit per pixel
+void system_resize_window(NuvraSystem*, uint16_t width, uint16_t height);
+
+void set_clear_colour(int red, int green, int blue, int alpha);  // 8-bit channels
+void system_clear_screen(NuvraSystem*);
+void clear_screen();
+void set_caption(const char* text);
+void show_fps_in_caption();
+
+int system_get_screen_width(NuvraSystem*);
+int system_get_screen_height(NuvraSystem*);

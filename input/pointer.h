@@ -1,0 +1,26 @@
+// input/pointer.h: pointer hit testing, object states, user events and callbacks.
+#pragma once
+#include <SDL.h>
+#include <cstdint>
+#include "objects/records.h"
+struct NuvraSystem;
+
+inline constexpr int USER_EVENT_HOVER = 1;  // SDL_UserEvent code
+inline constexpr int USER_EVENT_PRESS = 2;
+
+void objects_handle_motion(ObjectManager*, uint16_t x, uint16_t y);
+void system_handle_motion(NuvraSystem*, uint16_t x, uint16_t y);
+void objects_handle_button(ObjectManager*, uint16_t x, uint16_t y, uint8_t button, uint8_t type);
+void system_handle_button(NuvraSystem*, uint16_t x, uint16_t y, uint8_t button, uint8_t type);
+
+void objects_set_callback(ObjectManager*, int32_t id, int selector, Callback function);
+void system_set_callback(NuvraSystem*, int32_t id, int selector, Callback function);
+void set_callback(int32_t id, int selector, Callback function);
+
+// Read the object out of a user event pushed on hover or press.
+uint8_t  event_object_kind(const SDL_Event* event);
+uint32_t event_object_id(const SDL_Event* event);
+
+// Both edges inclusive: a w x h rectangle answers on (w + 1) x (h + 1) pixels.
+bool point_in_rect(uint16_t px, uint16_t py, uint16_t left, uint16_t top, uint16_t width,
+                   uint16_t height);

@@ -1,0 +1,15 @@
+// nuvra.h: the whole framework for an application.
+#pragma once
+#include "core/system.h"
+#include "core/window.h"
+#include "core/frame_loop.h"
+#include "core/font.h"
+#include "objects/records.h"
+#include "objects/lists.h"
+#include "objects/pools.h"
+#include "objects/tree.h"
+#include "objects/groups.h"
+#include "ops/appearance.h"
+#include "ops/images.h"
+#include "input/pointer.h"
+#include "render/renderer.h"

@@ -1,0 +1,79 @@
+// objects/pools.cpp: the node pools and object creation.
+#include "objects/pools.h"
+
+#include <cstdlib>
+
+#include "core/system.h"
+#include "objects/lists.h"
+
+namespace {
+
+size_t payload_size(uint8_t kind) {
+  switch (kind) {
+    case KIND_LABEL: return sizeof(LabelData);
+    case KIND_BUTTON: return sizeof(ButtonData);
+    case KIND_PANEL: return sizeof(PanelData);
+    case KIND_LIST: return sizeof(ListData);
+    default: return 0;
+  }
+}
+
+int32_t create_in_process(uint8_t kind, int x, int y, int width, int height) {
+  return system_create(g_system, kind, x, y, width, height);
+}
+
+}  // namespace
+
+void objects_lay_pools(ObjectManager* objects) {
+  list_init(&objects->free_objects);
+  list_init(&objects->top_level);
+  list_init(&objects->free_groups);
+  list_init(&objects->groups);
+  for (ObjectNode& node : objects->nodes) list_append_numbered(&objects->free_objects, &node);
+  for (GroupNode& node : objects->group_nodes) list_append_numbered(&objects->free_groups, &node);
+}
+
+int32_t objects_create(ObjectManager* objects, int kind, uint16_t x, uint16_t y, uint16_t width,
+                       uint16_t height) {
+  ObjectNode* node = list_first(&objects->free_objects);
+  if (node == list_end(&objects->free_objects)) return 0;
+
+  const uint8_t kind_byte = uint8_t(kind);
+  void* payload = nullptr;
+  if (const size_t size = payload_size(kind_byte)) {
+    payload = std::calloc(1, size);
+    if (!payload) return 0;
+  }
+
+  list_take_first(&objects->free_objects);
+  // A node taken again starts as on its first use: no state, texture or callbacks left over.
+  *node = ObjectNode{};
+  node->kind = kind_byte;
+  node->visible = 1;
+  node->x = x;
+  node->y = y;
+  node->width = width;
+  node->height = height;
+  node->payload = payload;
+  objects->visit_mark[node - objects->nodes] = 0;
+  ++objects->tree_changes;
+  return list_append_numbered(&objects->top_level, node);
+}
+
+int32_t system_create(NuvraSystem* system, int kind, int x, int y, int width, int height) {
+  return objects_create(&system->objects, kind, uint16_t(x), uint16_t(y), uint16_t(width),
+                        uint16_t(height));
+}
+
+int32_t create_label(int x, int y, int width, int height) {
+  return create_in_process(KIND_LABEL, x, y, width, height);
+}
+int32_t create_button(int x, int y, int width, int height) {
+  return create_in_process(KIND_BUTTON, x, y, width, height);
+}
+int32_t create_panel(int x, int y, int width, int height) {
+  return create_in_process(KIND_PANEL, x, y, width, height);
+}
+int32_t create_list(int x, int y, int width, int height) {
+  return create_in_process(KIND_LIST, x, y, width, height);
+}

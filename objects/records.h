@@ -1,0 +1,136 @@
+// objects/records.h: the records of the object store, their constants and the pool sizes.
+#pragma once
+#include <GL/gl.h>
+#include <cstdint>
+
+struct _TTF_Font;
+typedef struct _TTF_Font TTF_Font;
+
+using Callback = void (*)();  // a callback: no arguments, no result
+
+inline constexpr uint8_t KIND_LABEL = 0;
+inline constexpr uint8_t KIND_BUTTON = 1;
+inline constexpr uint8_t KIND_PANEL = 2;
+inline constexpr uint8_t KIND_LIST = 3;
+
+inline constexpr uint8_t STATE_NORMAL = 0;
+inline constexpr uint8_t STATE_HOVER = 1;
+inline constexpr uint8_t STATE_PRESSED = 2;
+
+inline constexpr int32_t ON_HOVER = 1;
+inline constexpr int32_t ON_PRESS = 2;
+inline constexpr int32_t ON_LEAVE = 4;
+
+inline constexpr uint32_t OBJECT_POOL_SIZE = 65535;
+inline constexpr uint32_t GROUP_POOL_SIZE = 32768;
+
+// Texts and list lines live in fixed fields: 63 bytes of UTF-8 and the terminator.
+inline constexpr uint32_t TEXT_FIELD_SIZE = 64;
+
+// Packed colour: red in bits 0-7, green in 8-15, blue in 16-23; the top byte is unused.
+constexpr uint32_t pack_colour(uint8_t red, uint8_t green, uint8_t blue) {
+  return uint32_t(red) | uint32_t(green) << 8 | uint32_t(blue) << 16;
+}
+
+struct TextBlock {
+  uint8_t h_align;  // 0 left, 1 centre, 2 right
+  uint8_t v_align;  // 0 top, 1 middle, 2 bottom
+  int16_t text_dx;
+  int16_t text_dy;
+  uint32_t fill_colour;    // labels only
+  uint8_t text_colour[3];  // red, green, blue; nothing writes it, so text is black
+  char text[TEXT_FIELD_SIZE];
+};
+
+// How a button looks in one state, or how a panel looks.
+struct StateBlock {
+  uint8_t border;  // outline width in pixels; 0 draws none
+  uint32_t colour;
+  uint8_t alpha;
+  GLuint texture;  // 0 until an image is loaded
+};
+
+struct LabelData {
+  TextBlock text_block;
+};
+
+struct ButtonData {
+  TextBlock text_block;
+  StateBlock states[3];  // indexed by the node's state
+};
+
+struct PanelData {
+  StateBlock face;
+  TextBlock text_block;
+};
+
+struct ListData {
+  uint8_t line_count;
+  uint32_t colour;
+  char (*lines)[TEXT_FIELD_SIZE];  // line_count slots; null while there are none
+};
+
+struct ObjectNode {
+  uint8_t kind;
+  uint32_t id;
+  uint8_t visible;
+  uint8_t textured;
+  uint8_t translucent;
+  uint8_t state;
+  uint16_t x;  // a child's position counts from its parent's top-left corner
+  uint16_t y;
+  uint16_t width;
+  uint16_t height;
+  void* payload;  // LabelData, ButtonData, PanelData or ListData by kind; null for other kinds
+  ObjectNode* parent;
+  ObjectNode* prev;  // first child: its parent
+  ObjectNode* next;  // last child: its parent
+  ObjectNode* first_child;
+  uint8_t tex_scaled;  // the image sits in a corner of a larger power-of-two texture
+  float tex_u;         // image width / texture side
+  float tex_v;         // image height / texture side
+  uint8_t has_callbacks;
+  Callback on_hover;
+  Callback on_press;
+  Callback on_leave;
+};
+
+struct GroupNode {
+  uint32_t id;  // (group number | 0x8000) << 16
+  uint32_t member_count;
+  int32_t* members;
+  GroupNode* prev;
+  GroupNode* next;
+};
+
+// A list holds its sentinels inline: walks start after head and stop at tail.
+struct ObjectList {
+  uint32_t count;  // in top_level: objects ever created, the source of identifiers
+  ObjectNode head;
+  ObjectNode tail;
+};
+
+struct GroupList {
+  uint32_t count;  // in groups: groups ever created, the source of group numbers
+  GroupNode head;
+  GroupNode tail;
+};
+
+struct ObjectManager {
+  TTF_Font* font;
+  uint8_t font_size;
+  ObjectNode nodes[OBJECT_POOL_SIZE];
+  GroupNode group_nodes[GROUP_POOL_SIZE];
+  uint32_t current_id;  // the object the pointer last entered or pressed; 0 when none
+  ObjectList free_objects;
+  ObjectList top_level;
+  GroupList free_groups;
+  GroupList groups;
+
+  // Bumped by every create, attach and remove, so a walk that calls application code can tell
+  // that the links it was about to follow may have moved.
+  uint32_t tree_changes;
+  // Walk bookkeeping of the pointer handlers: the serial of the last walk that visited each node.
+  uint32_t walk_serial;
+  uint32_t visit_mark[OBJECT_POOL_SIZE];
+};

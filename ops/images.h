@@ -1,0 +1,21 @@
+// ops/images.h: images for buttons and panels, uploaded as textures.
+#pragma once
+#include <cstdint>
+struct NuvraSystem; struct ObjectManager;
+
+struct ImageData {
+  uint32_t width;
+  uint32_t height;
+  uint8_t bits_per_pixel;
+  const uint8_t* pixels;  // rows top first
+};
+
+// Manager forms upload decoded images; the others read files. All accept group handles.
+void objects_upload_button_images(ObjectManager*, int32_t id, const ImageData* normal,
+                                  const ImageData* hover, const ImageData* pressed);
+void system_load_button_images(NuvraSystem*, int32_t id, const char* normal, const char* hover,
+                               const char* pressed);
+void load_button_images(int32_t id, const char* normal, const char* hover, const char* pressed);
+void objects_upload_panel_image(ObjectManager*, int32_t id, const ImageData* image);
+void system_load_panel_image(NuvraSystem*, int32_t id, const char* path);
+void load_panel_image(int32_t id, const char* path);

@@ -1,0 +1,30 @@
+// tests/support/test_main.cpp: the main of every test binary. Runs GoogleTest, or one child
+// scenario when asked with --child NAME.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "tests/support/child.h"
+
+namespace {
+
+// A process that exits in the middle of a test was halted; say what SDL last reported, so a
+// display that refused us can be told from a real failure.
+void report_exit_during_test() {
+  const testing::UnitTest* unit = testing::UnitTest::GetInstance();
+  if (unit && unit->current_test_info())
+    std::fprintf(stderr, "\nexit during test %s; SDL error: \"%s\"\n",
+                 unit->current_test_info()->name(), SDL_GetError());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int status = 0;
+  if (run_child_scenario_from_args(argc, argv, &status)) return status;
+  std::atexit(report_exit_during_test);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
