@@ -134,3 +134,25 @@ struct ObjectManager {
   uint32_t walk_serial;
   uint32_t visit_mark[OBJECT_POOL_SIZE];
 };
+
+// A node's payload as its kind's record, or null when the node is of another kind.
+inline LabelData* label_data(ObjectNode* node) {
+  return node && node->kind == KIND_LABEL ? static_cast<LabelData*>(node->payload) : nullptr;
+}
+inline ButtonData* button_data(ObjectNode* node) {
+  return node && node->kind == KIND_BUTTON ? static_cast<ButtonData*>(node->payload) : nullptr;
+}
+inline PanelData* panel_data(ObjectNode* node) {
+  return node && node->kind == KIND_PANEL ? static_cast<PanelData*>(node->payload) : nullptr;
+}
+inline ListData* list_data(ObjectNode* node) {
+  return node && node->kind == KIND_LIST ? static_cast<ListData*>(node->payload) : nullptr;
+}
+
+// The text block of a label, button or panel; null for lists and other kinds.
+inline TextBlock* text_block(ObjectNode* node) {
+  if (LabelData* label = label_data(node)) return &label->text_block;
+  if (ButtonData* button = button_data(node)) return &button->text_block;
+  if (PanelData* panel = panel_data(node)) return &panel->text_block;
+  return nullptr;
+}
