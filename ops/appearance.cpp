@@ -1,0 +1,196 @@
+// ops/appearance.cpp: the setters. Each writes plain values; the next frame shows them.
+#include "ops/appearance.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "core/system.h"
+#include "objects/groups.h"
+
+namespace {
+
+// Copies at most 63 bytes, cut before a UTF-8 sequence that would not fit whole, so a cut
+// text still renders.
+void copy_text(char (&field)[TEXT_FIELD_SIZE], const char* text) {
+  size_t length = std::strlen(text);
+  if (length >= TEXT_FIELD_SIZE) {
+    length = TEXT_FIELD_SIZE - 1;
+    while (length > 0 && (uint8_t(text[length]) & 0xC0) == 0x80) --length;
+  }
+  std::memcpy(field, text, length);
+  field[length] = '\0';
+}
+
+// Offsets, alignment and list lines take object identifiers only: a group handle finds nothing.
+ObjectNode* find_object(ObjectManager* objects, int32_t id) {
+  return id > 0 ? objects_find(objects, id) : nullptr;
+}
+
+void set_state_bytes(ObjectManager* objects, int32_t id, uint8_t StateBlock::*field,
+                     const uint8_t (&values)[3]) {
+  objects_for_each_target(objects, id, [&](ObjectNode* node) {
+    if (ButtonData* button = button_data(node))
+      for (int state = 0; state < 3; ++state) button->states[state].*field = values[state];
+  });
+}
+
+}  // namespace
+
+void objects_set_text_offset(ObjectManager* objects, int32_t id, int16_t dx, int16_t dy) {
+  if (TextBlock* block = text_block(find_object(objects, id))) {
+    block->text_dx = dx;
+    block->text_dy = dy;
+  }
+}
+
+void objects_set_text_align(ObjectManager* objects, int32_t id, uint8_t h_align, uint8_t v_align) {
+  if (TextBlock* block = text_block(find_object(objects, id))) {
+    block->h_align = h_align;
+    block->v_align = v_align;
+  }
+}
+
+void objects_set_text(ObjectManager* objects, int32_t id, const char* text) {
+  objects_for_each_target(objects, id, [&](ObjectNode* node) {
+    if (TextBlock* block = text_block(node)) {
+      // Setting a text centres it: an alignment has to be chosen afterwards.
+      block->h_align = 1;
+      block->v_align = 1;
+      copy_text(block->text, text);
+    }
+  });
+}
+
+void objects_add_list_line(ObjectManager* objects, int32_t id, const char* text) {
+  ListData* list = list_data(find_object(objects, id));
+  // line_count is 8 bits wide: a 256th line is refused rather than wrapping the count.
+  if (!list || list->line_count == UINT8_MAX) return;
+  const size_t count = size_t(list->line_count) + 1;
+  void* grown = std::realloc(list->lines, count * TEXT_FIELD_SIZE);
+  if (!grown) return;
+  list->lines = static_cast<char(*)[TEXT_FIELD_SIZE]>(grown);
+  copy_text(list->lines[count - 1], text);
+  list->line_count = uint8_t(count);
+}
+
+void objects_set_translucent(ObjectManager* objects, int32_t id, uint8_t translucent) {
+  objects_for_each_target(objects, id, [&](ObjectNode* node) { node->translucent = translucent; });
+}
+
+void objects_set_state_alphas(ObjectManager* objects, int32_t id, uint8_t normal, uint8_t hover,
+                              uint8_t pressed) {
+  set_state_bytes(objects, id, &StateBlock::alpha, {normal, hover, pressed});
+}
+
+void objects_set_panel_alpha(ObjectManager* objects, int32_t id, uint8_t alpha) {
+  objects_for_each_target(objects, id, [&](ObjectNode* node) {
+    if (PanelData* panel = panel_data(node)) panel->face.alpha = alpha;
+  });
+}
+
+void objects_hide_object(ObjectManager* objects, int32_t id) {
+  objects_set_visible(objects, id, 0);
+}
+
+void objects_show_object(ObjectManager* objects, int32_t id) {
+  objects_set_visible(objects, id, 1);
+}
+
+void objects_set_visible(ObjectManager* objects, int32_t id, uint8_t visible) {
+  objects_for_each_target(objects, id, [&](ObjectNode* node) { node->visible = visible ? 1 : 0; });
+}
+
+void objects_set_state_borders(ObjectManager* objects, int32_t id, uint8_t normal, uint8_t hover,
+                               uint8_t pressed) {
+  set_state_bytes(objects, id, &StateBlock::border, {normal, hover, pressed});
+}
+
+void objects_set_panel_border(ObjectManager* objects, int32_t id, uint8_t border) {
+  objects_for_each_target(objects, id, [&](ObjectNode* node) {
+    if (PanelData* panel = panel_data(node)) panel->face.border = border;
+  });
+}
+
+void objects_set_fill_colour(ObjectManager* objects, int32_t id, uint32_t colour) {
+  objects_for_each_target(objects, id, [&](ObjectNode* node) {
+    // Buttons have no single fill: their colours are per state.
+    if (LabelData* label = label_data(node)) label->text_block.fill_colour = colour;
+    if (PanelData* panel = panel_data(node)) panel->face.colour = colour;
+    if (ListData* list = list_data(node)) list->colour = colour;
+  });
+}
+
+void objects_set_state_colours(ObjectManager* objects, int32_t id, uint32_t normal, uint32_t hover,
+                               uint32_t pressed) {
+  objects_for_each_target(objects, id, [&](ObjectNode* node) {
+    if (ButtonData* button = button_data(node)) {
+      button->states[STATE_NORMAL].colour = normal;
+      button->states[STATE_HOVER].colour = hover;
+      button->states[STATE_PRESSED].colour = pressed;
+    }
+  });
+}
+
+// ---- System and process-wide forms: the same setters on a system's or g_system's manager.
+
+void system_set_text_offset(NuvraSystem* s, int32_t id, int16_t dx, int16_t dy) {
+  objects_set_text_offset(&s->objects, id, dx, dy);
+}
+void system_set_text_align(NuvraSystem* s, int32_t id, uint8_t h, uint8_t v) {
+  objects_set_text_align(&s->objects, id, h, v);
+}
+void system_set_text(NuvraSystem* s, int32_t id, const char* text) {
+  objects_set_text(&s->objects, id, text);
+}
+void system_add_list_line(NuvraSystem* s, int32_t id, const char* text) {
+  objects_add_list_line(&s->objects, id, text);
+}
+void system_set_translucent(NuvraSystem* s, int32_t id, uint8_t t) {
+  objects_set_translucent(&s->objects, id, t);
+}
+void system_set_state_alphas(NuvraSystem* s, int32_t id, uint8_t n, uint8_t h, uint8_t p) {
+  objects_set_state_alphas(&s->objects, id, n, h, p);
+}
+void system_set_panel_alpha(NuvraSystem* s, int32_t id, uint8_t alpha) {
+  objects_set_panel_alpha(&s->objects, id, alpha);
+}
+void system_hide_object(NuvraSystem* s, int32_t id) { objects_hide_object(&s->objects, id); }
+void system_show_object(NuvraSystem* s, int32_t id) { objects_show_object(&s->objects, id); }
+void system_set_visible(NuvraSystem* s, int32_t id, uint8_t visible) {
+  objects_set_visible(&s->objects, id, visible);
+}
+void system_set_state_borders(NuvraSystem* s, int32_t id, uint8_t n, uint8_t h, uint8_t p) {
+  objects_set_state_borders(&s->objects, id, n, h, p);
+}
+void system_set_panel_border(NuvraSystem* s, int32_t id, uint8_t border) {
+  objects_set_panel_border(&s->objects, id, border);
+}
+void system_set_fill_colour(NuvraSystem* s, int32_t id, uint32_t colour) {
+  objects_set_fill_colour(&s->objects, id, colour);
+}
+void system_set_state_colours(NuvraSystem* s, int32_t id, uint32_t n, uint32_t h, uint32_t p) {
+  objects_set_state_colours(&s->objects, id, n, h, p);
+}
+
+void set_text_offset(int32_t id, int16_t dx, int16_t dy) {
+  system_set_text_offset(g_system, id, dx, dy);
+}
+void set_text_align(int32_t id, uint8_t h, uint8_t v) { system_set_text_align(g_system, id, h, v); }
+void set_text(int32_t id, const char* text) { system_set_text(g_system, id, text); }
+void add_list_line(int32_t id, const char* text) { system_add_list_line(g_system, id, text); }
+void set_translucent(int32_t id, uint8_t t) { system_set_translucent(g_system, id, t); }
+void set_state_alphas(int32_t id, uint8_t n, uint8_t h, uint8_t p) {
+  system_set_state_alphas(g_system, id, n, h, p);
+}
+void set_panel_alpha(int32_t id, uint8_t alpha) { system_set_panel_alpha(g_system, id, alpha); }
+void hide_object(int32_t id) { system_hide_object(g_system, id); }
+void show_object(int32_t id) { system_show_object(g_system, id); }
+void set_visible(int32_t id, uint8_t visible) { system_set_visible(g_system, id, visible); }
+void set_state_borders(int32_t id, uint8_t n, uint8_t h, uint8_t p) {
+  system_set_state_borders(g_system, id, n, h, p);
+}
+void set_panel_border(int32_t id, uint8_t border) { system_set_panel_border(g_system, id, border); }
+void set_fill_colour(int32_t id, uint32_t colour) { system_set_fill_colour(g_system, id, colour); }
+void set_state_colours(int32_t id, uint32_t n, uint32_t h, uint32_t p) {
+  system_set_state_colours(g_system, id, n, h, p);
+}
