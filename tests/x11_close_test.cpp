@@ -24,12 +24,11 @@ CHILD_SCENARIO(window_until_quit) {
   SDL_WM_SetCaption(std::getenv(kTitleVariable), nullptr);
   std::fputs("ready\n", stdout);
   std::fflush(stdout);
+  // No SDL_Quit: it unloads the GL driver, and the leak checker could no longer name the driver's
+  // blocks to pass them over.
   SDL_Event event;
   while (SDL_WaitEvent(&event))
-    if (event.type == SDL_QUIT) {
-      SDL_Quit();
-      return 0;
-    }
+    if (event.type == SDL_QUIT) return 0;
   return 3;
 }
 

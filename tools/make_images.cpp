@@ -344,7 +344,7 @@ struct Look {
   const char* suffix;  // added to the picture's name in the file name
   Vec shift;           // where the picture moves, in pixels
   float scale;         // about the centre of the image
-  float light;         // above 0 towards white, below 0 towards black
+  float light;         // above 0 brighter, below 0 darker
   float glow;          // width of the lit ring around the outline, 0 for none
   Vec shadow;          // where the cast shadow falls, relative to the picture
 };
