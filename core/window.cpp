@@ -27,7 +27,8 @@ constexpr char kGlStarting[] = "\nOpenGL \xc3\xca\xb1\xe2\xc8\xad \xbd\xc7\xc7\x
 constexpr char kExtensionsStarting[] =
     "\nOpenGL \xc8\xae\xc0\xe5 \xc3\xca\xb1\xe2\xc8\xad \xbd\xc7\xc7\xe0 =======";
 // "glBlendColor 함수 확장 중....."
-constexpr char kBlendColorLooking[] = "glBlendColor \xc7\xd4\xbc\xf6 \xc8\xae\xc0\xe5 \xc1\xdf.....";
+constexpr char kBlendColorLooking[] =
+    "glBlendColor \xc7\xd4\xbc\xf6 \xc8\xae\xc0\xe5 \xc1\xdf.....";
 // "glBlendColorEXT 확장을 지원하지 않습니다. 다른 함수로 대체 됩니다."
 constexpr char kBlendColorMissing[] =
     "glBlendColorEXT \xc8\xae\xc0\xe5\xc0\xbb \xc1\xf6\xbf\xf8\xc7\xcf\xc1\xf6 "

@@ -24,7 +24,8 @@ const std::string kGlHeading = "\nOpenGL \xc3\xca\xb1\xe2\xc8\xad \xbd\xc7\xc7\x
 const std::string kExtensionHeading =
     "\nOpenGL \xc8\xae\xc0\xe5 \xc3\xca\xb1\xe2\xc8\xad \xbd\xc7\xc7\xe0 =======\n";
 // "glBlendColor 함수 확장 중....." and "glWindowPos 함수 확장 중....."
-const std::string kBlendColorLooking = "glBlendColor \xc7\xd4\xbc\xf6 \xc8\xae\xc0\xe5 \xc1\xdf.....";
+const std::string kBlendColorLooking =
+    "glBlendColor \xc7\xd4\xbc\xf6 \xc8\xae\xc0\xe5 \xc1\xdf.....";
 const std::string kWindowPosLooking = "glWindowPos \xc7\xd4\xbc\xf6 \xc8\xae\xc0\xe5 \xc1\xdf.....";
 // " 확장을 지원하지 않습니다. 다른 함수로 대체 됩니다." after the function's name
 const std::string kNotSupported =
@@ -125,26 +126,27 @@ TEST(WindowFailure, HaltsWithTheMessageWhenNoModeCanBeSet) {
   EXPECT_EQ(resizing.out.substr(opened), "opened\n" + kWindowFailed);
 }
 
-// Pixels of the whole window that differ from `background`, as (x, y) from the top-left.
-std::vector<std::pair<int, int>> marked_pixels(Rgba background) {
+// Pixel positions as (x, y).
+using Pixels = std::vector<std::pair<int, int>>;
+
+// Pixels of the whole window that differ from `background`, row by row.
+Pixels marked_pixels(Rgba background) {
   const int width = system_get_screen_width(g_system);
   const int height = system_get_screen_height(g_system);
   const std::vector<Rgba> pixels = pixels_in(0, 0, width, height);
-  std::vector<std::pair<int, int>> marked;
+  Pixels marked;
   for (int i = 0; i < width * height; ++i)
     if (pixels[i] != background) marked.emplace_back(i % width, i / width);
   return marked;
 }
 
-// Clears to black and fills the GL unit squares whose lower-left corners are given.
-void mark_unit_squares(const std::vector<std::pair<int, int>>& corners) {
+// Clears to black and fills the unit squares with these lower-left corners, in GL coordinates.
+void mark_unit_squares(const Pixels& corners) {
   set_clear_colour(0, 0, 0, 0);
   clear_screen();
   glColor3ub(255, 255, 255);
   for (const auto& [x, y] : corners) glRecti(x, y, x + 1, y + 1);
 }
-
-using Pixels = std::vector<std::pair<int, int>>;
 
 TEST_F(WindowTest, OpensTheRequestedResizableGlWindow) {
   EXPECT_EQ(system_get_screen_width(g_system), 800);

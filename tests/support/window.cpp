@@ -3,6 +3,8 @@
 
 #include <GL/gl.h>
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include "nuvra.h"
 
@@ -48,4 +50,23 @@ void take_new_window_size() { SDL_GL_SwapBuffers(); }
 
 void WindowTest::SetUp() { report_ = open_test_window(); }
 
-void WindowTest::TearDown() { shutdown_system(); }
+namespace {
+
+// Shutting SDL down unloads the GL driver it loaded; leaks the driver keeps until exit would then
+// be reported from an unnamed module, out of reach of the suppressions for system libraries.
+void keep_libraries_loaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* library, size_t, void*) {
+        if (library->dlpi_name && library->dlpi_name[0])
+          dlopen(library->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
+}  // namespace
+
+void WindowTest::TearDown() {
+  keep_libraries_loaded();
+  shutdown_system();
+}
