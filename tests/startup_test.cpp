@@ -59,7 +59,10 @@ TEST(StartupReport, MissingFontHaltsOnTheProgressLineAfterOneInputCharacter) {
   options.working_dir = dir;
   Child child("start_then_report_exit", options);
   const std::string expected = kProgress + kFontFailedCp949 + "\n";
-  ASSERT_TRUE(child.read_stdout_until(expected)) << child.out();
+  // Up to the first line end, which every halting message has: a start that fails otherwise
+  // shows here instead of waiting for a text that never comes.
+  child.read_stdout_until("\n");
+  ASSERT_EQ(child.out(), expected) << child.err();
   // The message is out and nothing was typed yet: the process must still be waiting.
   EXPECT_FALSE(child.has_exited());
   child.write_stdin("\n");

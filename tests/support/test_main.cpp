@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "tests/support/child.h"
 
@@ -19,10 +20,16 @@ void report_exit_during_test() {
                  unit->current_test_info()->name(), SDL_GetError());
 }
 
+// A child scenario that exits with SDL's error still set says it, for its parent to show.
+void report_sdl_error() {
+  if (*SDL_GetError()) std::fprintf(stderr, "\nSDL error: \"%s\"\n", SDL_GetError());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int status = 0;
+  if (argc >= 2 && std::string_view(argv[1]) == "--child") std::atexit(report_sdl_error);
   if (run_child_scenario_from_args(argc, argv, &status)) return status;
   std::atexit(report_exit_during_test);
   testing::InitGoogleTest(&argc, argv);

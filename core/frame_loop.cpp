@@ -1,0 +1,36 @@
+// core/frame_loop.cpp: the event pump, one frame, and the loop an application runs until quit.
+#include "core/frame_loop.h"
+
+#include "core/system.h"
+#include "core/window.h"
+
+int poll_event(SDL_Event* event) {
+  if (!SDL_PollEvent(event)) return 0;
+  switch (event->type) {
+    case SDL_VIDEORESIZE:
+      system_resize_window(g_system, uint16_t(event->resize.w), uint16_t(event->resize.h));
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+void system_render_frame(NuvraSystem* system) {
+  system_count_frame(system);
+  SDL_GL_SwapBuffers();
+}
+
+void render_frame() { system_render_frame(g_system); }
+
+void run_frame_loop() {
+  SDL_Event event;
+  bool quit = false;
+  while (!quit) {
+    clear_screen();
+    // A quit still lets the rest of the queue through and one more frame be drawn.
+    while (poll_event(&event))
+      if (event.type == SDL_QUIT) quit = true;
+    render_frame();
+  }
+}

@@ -1,0 +1,162 @@
+// The event pump, one frame, and the frame loop, driven through SDL's own queue.
+#include <GL/gl.h>
+#include <SDL.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "nuvra.h"
+#include "tests/support/window.h"
+
+namespace {
+int swaps = 0;
+}  // namespace
+
+// Counts the swaps the framework asks for on their way to SDL's own function.
+extern "C" void SDL_GL_SwapBuffers() {
+  static const auto sdl_swap = reinterpret_cast<void (*)()>(dlsym(RTLD_NEXT, "SDL_GL_SwapBuffers"));
+  ++swaps;
+  sdl_swap();
+}
+
+namespace {
+
+// Frames are counted by drawing alone, and the queue starts without what opening the window left.
+class FrameLoop : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    stop_frame_rate_tick();
+    SDL_Event stray;
+    while (SDL_PollEvent(&stray)) {
+    }
+  }
+
+  static void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 0); }
+  static void push_type(Uint8 type) {
+    SDL_Event event{};
+    event.type = type;
+    push(event);
+  }
+  static void push_resize(int width, int height) {
+    SDL_Event event{};
+    event.type = SDL_VIDEORESIZE;
+    event.resize.w = width;
+    event.resize.h = height;
+    push(event);
+  }
+  static void push_key(SDLKey key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    push(event);
+  }
+  static int queued() {
+    SDL_Event waiting[64];
+    return SDL_PeepEvents(waiting, 64, SDL_PEEKEVENT, SDL_ALLEVENTS);
+  }
+  static uint32_t frames() { return g_system->frame_count; }
+  // The window's width and height, then the viewport's.
+  static std::vector<int> size() {
+    const std::vector<int> box = viewport();
+    return {system_get_screen_width(g_system), system_get_screen_height(g_system), box[2], box[3]};
+  }
+};
+
+TEST_F(FrameLoop, EachFrameIsCountedAndSwappedOnce) {
+  EXPECT_EQ(frames(), 0u);
+  render_frame();
+  EXPECT_EQ(frames(), 1u);
+  EXPECT_EQ(swaps, 1);
+  system_render_frame(g_system);
+  EXPECT_EQ(frames(), 2u);
+  EXPECT_EQ(swaps, 2);
+
+  // A pass with nothing but the quit in its queue.
+  push_type(SDL_QUIT);
+  run_frame_loop();
+  EXPECT_EQ(frames(), 3u);
+  EXPECT_EQ(swaps, 3);
+}
+
+TEST_F(FrameLoop, PollTakesOneEventAtATimeAndIgnoresTheUnhandled) {
+  SDL_Surface* const screen = g_system->screen;
+  push_key(SDLK_a);
+  push_type(SDL_USEREVENT);
+  push_type(SDL_KEYUP);
+  push_type(SDL_ACTIVEEVENT);
+
+  SDL_Event event{};
+  std::vector<int> taken;
+  while (poll_event(&event) == 1) {
+    taken.push_back(event.type);
+    if (event.type == SDL_KEYDOWN) {
+      EXPECT_EQ(event.key.keysym.sym, SDLK_a) << "the caller's copy";
+    }
+  }
+  EXPECT_EQ(taken, (std::vector<int>{SDL_KEYDOWN, SDL_USEREVENT, SDL_KEYUP, SDL_ACTIVEEVENT}));
+  EXPECT_EQ(queued(), 0);
+  EXPECT_EQ(poll_event(&event), 0);
+  EXPECT_EQ(g_system->screen, screen);
+  EXPECT_EQ(size(), (std::vector<int>{800, 600, 800, 600}));
+  EXPECT_EQ(frames(), 0u) << "the pump draws nothing";
+  EXPECT_EQ(swaps, 0);
+}
+
+struct PumpedResize {
+  const char* name;
+  int width, height;
+  int shown_width, shown_height;
+};
+constexpr PumpedResize kPumpedResizes[] = {
+    {"plain", 640, 480, 640, 480},
+    {"cut to 16 bits", 65536 + 700, 65536 + 500, 700, 500},
+};
+
+TEST_F(FrameLoop, ResizeEventResizesWithinThePassThatTakesIt) {
+  for (const PumpedResize& c : kPumpedResizes) {
+    SCOPED_TRACE(c.name);
+    const uint32_t before = frames();
+    push_resize(c.width, c.height);
+    push_type(SDL_QUIT);
+    run_frame_loop();
+    EXPECT_EQ(frames(), before + 1);
+    EXPECT_EQ(size(), (std::vector<int>{c.shown_width, c.shown_height, c.shown_width,
+                                        c.shown_height}));
+  }
+}
+
+TEST_F(FrameLoop, QueuedEventsAreDispatchedInQueueOrderInOnePass) {
+  push_resize(640, 480);
+  push_key(SDLK_b);
+  push_resize(720, 400);
+  push_type(SDL_QUIT);
+  run_frame_loop();
+  EXPECT_EQ(size(), (std::vector<int>{720, 400, 720, 400})) << "the last resize wins";
+  EXPECT_EQ(frames(), 1u);
+}
+
+TEST_F(FrameLoop, QuitStillLetsTheRestOfTheQueueThroughAndOneMoreFrame) {
+  push_type(SDL_QUIT);
+  push_type(SDL_MOUSEMOTION);
+  push_resize(640, 480);
+  push_type(SDL_USEREVENT);
+  run_frame_loop();
+  EXPECT_EQ(frames(), 1u);
+  EXPECT_EQ(swaps, 1);
+  EXPECT_EQ(size(), (std::vector<int>{640, 480, 640, 480}));
+  EXPECT_EQ(queued(), 0);
+
+  // One pass per run however long the queue, and no pass without a quit left over.
+  for (int i = 0; i < 5; ++i) push_key(SDLK_c);
+  push_type(SDL_QUIT);
+  push_type(SDL_QUIT);
+  run_frame_loop();
+  EXPECT_EQ(frames(), 2u);
+  EXPECT_EQ(swaps, 2);
+  EXPECT_EQ(queued(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// tests/support/window.cpp: real windows and reading their pixels.
+#include "tests/support/window.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include "nuvra.h"
+
+// "Nuvra System 초기화 중.....완료"
+const char kStartupLine[] = "Nuvra System \xc3\xca\xb1\xe2\xc8\xad \xc1\xdf.....\xbf\xcf\xb7\xe1\n";
+
+void PrintTo(const Rgba& colour, std::ostream* out) {
+  *out << "rgba(" << int(colour.r) << ", " << int(colour.g) << ", " << int(colour.b) << ", "
+       << int(colour.a) << ")";
+}
+
+std::string open_test_window(int width, int height) {
+  testing::internal::CaptureStdout();
+  create_system();
+  open_window(width, height, 32);
+  return testing::internal::GetCapturedStdout();
+}
+
+void stop_frame_rate_tick() { SDL_QuitSubSystem(SDL_INIT_TIMER); }
+
+std::vector<Rgba> pixels_in(int x, int y, int width, int height) {
+  std::vector<Rgba> gl_rows(size_t(width) * size_t(height));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  // GL counts rows from the bottom edge.
+  const int bottom = system_get_screen_height(g_system) - y - height;
+  glReadPixels(x, bottom, width, height, GL_RGBA, GL_UNSIGNED_BYTE, gl_rows.data());
+  std::vector<Rgba> rows;
+  rows.reserve(gl_rows.size());
+  for (int row = height - 1; row >= 0; --row)
+    rows.insert(rows.end(), gl_rows.begin() + row * width, gl_rows.begin() + (row + 1) * width);
+  return rows;
+}
+
+Rgba pixel_at(int x, int y) { return pixels_in(x, y, 1, 1).front(); }
+
+std::vector<int> viewport() {
+  std::vector<int> box(4);
+  glGetIntegerv(GL_VIEWPORT, box.data());
+  return box;
+}
+
+void take_new_window_size() { SDL_GL_SwapBuffers(); }
+
+void WindowTest::SetUp() { report_ = open_test_window(); }
+
+namespace {
+
+// Shutting SDL down unloads the GL driver it loaded; leaks the driver keeps until exit would then
+// be reported from an unnamed module, out of reach of the suppressions for system libraries.
+void keep_libraries_loaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* library, size_t, void*) {
+        if (library->dlpi_name && library->dlpi_name[0])
+          dlopen(library->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
+}  // namespace
+
+void WindowTest::TearDown() {
+  keep_libraries_loaded();
+  shutdown_system();
+}
