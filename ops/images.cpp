@@ -35,15 +35,6 @@ uint32_t row_bytes(uint32_t width, uint32_t bytes_per_pixel) {
   return (width * bytes_per_pixel + 3) & ~3u;
 }
 
-// Side of the power-of-two square that holds an image the driver refused: strictly greater than
-// the longer side, and at least 2.
-uint32_t padded_side(uint32_t width, uint32_t height) {
-  const uint32_t longer = std::max(width, height);
-  uint32_t side = 2;
-  while (side <= longer) side *= 2;
-  return side;
-}
-
 // An image in another pixel size than the one chosen, converted so GL reads only its own pixels.
 struct Converted {
   ImageData image;
@@ -79,7 +70,7 @@ void upload(ObjectNode* node, GLuint* texture, const ImageData& image, const Pix
                GLsizei(image.height), 0, format.format, format.type, image.pixels);
   if (glGetError() != GL_INVALID_VALUE) return;
 
-  const uint32_t side = padded_side(image.width, image.height);
+  const uint32_t side = padded_texture_side(image.width, image.height);
   glDeleteTextures(1, texture);
   glGenTextures(1, texture);
   glBindTexture(GL_TEXTURE_2D, *texture);
@@ -179,3 +170,10 @@ void system_load_panel_image(NuvraSystem* system, int32_t id, const char* path) 
 }
 
 void load_panel_image(int32_t id, const char* path) { system_load_panel_image(g_system, id, path); }
+
+uint32_t padded_texture_side(uint32_t width, uint32_t height) {
+  const uint32_t longer = std::max(width, height);
+  uint32_t side = 2;
+  while (side <= longer && side < 0x80000000u) side *= 2;
+  return side;
+}

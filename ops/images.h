@@ -7,7 +7,7 @@ struct ImageData {
   uint32_t width;
   uint32_t height;
   uint8_t bits_per_pixel;
-  const uint8_t* pixels;  // rows top first
+  const uint8_t* pixels;  // rows top first, each padded to 4 bytes as SDL_image delivers them
 };
 
 // Manager forms upload decoded images; the others read files. All accept group handles.
@@ -19,3 +19,7 @@ void load_button_images(int32_t id, const char* normal, const char* hover, const
 void objects_upload_panel_image(ObjectManager*, int32_t id, const ImageData* image);
 void system_load_panel_image(NuvraSystem*, int32_t id, const char* path);
 void load_panel_image(int32_t id, const char* path);
+
+// The side of the power-of-two square that holds an image whose size the driver refused:
+// strictly greater than the longer side, and at least 2.
+uint32_t padded_texture_side(uint32_t width, uint32_t height);
