@@ -1,6 +1,7 @@
 // objects/tree.h: the one-level object tree, its traversal order, lookup, removal and the query.
 #pragma once
 #include <cstdint>
+#include "objects/lists.h"
 #include "objects/records.h"
 struct NuvraSystem;
 
@@ -11,18 +12,47 @@ inline constexpr uint8_t QUERY_CURRENT = 0;
 inline constexpr uint8_t QUERY_NEIGHBOUR = 1;
 
 ObjectNode* tree_next(ObjectNode*);  // pre-order: parent, its children, the next top-level object
-ObjectNode* objects_find(ObjectManager*, int32_t id);
+ObjectNode* objects_find(ObjectManager*, int32_t id);  // ids below 1 name no object
 ObjectNode* objects_take_top_level(ObjectManager*, int32_t id);
 
+// Attaching refuses, with the message, a child that is no top-level object, one that has children,
+// a parent that is itself a child, and an object given as its own parent: the tree keeps one level.
 void objects_attach(ObjectManager*, int32_t parent, int32_t child);
 void system_attach(NuvraSystem*, int32_t parent, int32_t child);
 void attach_child(int32_t parent, int32_t child);
 void attach_to_parent(int32_t child, int32_t parent);
 
-void objects_remove(ObjectManager*, int32_t id);  // children move to the end of the top level
+// Children move to the end of the top level; the payload is released.
+void objects_remove(ObjectManager*, int32_t id);
 void system_remove(NuvraSystem*, int32_t id);
 void remove_object(int32_t id);
 
 void objects_query(ObjectManager*, uint8_t what, uint8_t which, void* destination);
 void system_query(NuvraSystem*, int what, int which, void* destination);
 void query_object(int what, int which, void* destination);
+
+// A walk whose visits may create, attach and remove objects, for code that calls the application
+// in the middle of the tree. Each step visits the first object, in the traversal order of the tree
+// as it stands at that moment, that this walk has not visited yet; the walk ends when none is
+// left. So every object is visited at most once, an object removed before its turn is not
+// visited, and objects created or moved during the walk are visited once, unless already visited.
+// After a visit that changed the tree no link read before it is followed. A walk that meets no
+// change is one plain pass. A visit must not start another walk of the same store.
+uint32_t objects_begin_walk(ObjectManager*);  // the new walk's serial
+
+template <class Visit>
+void objects_walk(ObjectManager* objects, Visit&& visit) {
+  const uint32_t serial = objects_begin_walk(objects);
+  uint32_t* const mark = objects->visit_mark;
+  ObjectNode* const pool = objects->nodes;
+  ObjectNode* const end = list_end(&objects->top_level);
+  ObjectNode* node = list_first(&objects->top_level);
+  while (node != end) {
+    mark[node - pool] = serial;
+    const uint32_t changes = objects->tree_changes;
+    visit(node);
+    // The links of a tree that moved may lead to freed or moved nodes: start again from the top.
+    node = objects->tree_changes == changes ? tree_next(node) : list_first(&objects->top_level);
+    while (node != end && mark[node - pool] == serial) node = tree_next(node);
+  }
+}

@@ -36,4 +36,31 @@ TEST(AllocationFailure, KindsWithoutPayloadNeedNoHeap) {
   EXPECT_EQ(FailingAllocations::refused(), 0);
 }
 
+TEST(AllocationFailure, AGroupThatCannotGrowKeepsItsMembers) {
+  BareSystem system = make_bare_system();
+  ObjectManager* objects = &system->objects;
+  const int32_t empty = objects_create_group(objects);
+  const int32_t handle = objects_create_group(objects);
+  objects_add_to_group(objects, handle, 7);
+  objects_add_to_group(objects, handle, 8);
+  GroupNode* group = objects_find_group(objects, handle);
+  const int32_t* members = group->members;
+  {
+    FailingAllocations failing;
+    objects_add_to_group(objects, handle, 9);
+    objects_add_to_group(objects, empty, 9);
+    EXPECT_EQ(FailingAllocations::refused(), 2);
+  }
+  ASSERT_EQ(group->member_count, 2u);
+  EXPECT_EQ(group->members, members);
+  EXPECT_EQ(group->members[0], 7);
+  EXPECT_EQ(group->members[1], 8);
+  EXPECT_EQ(objects_find_group(objects, empty)->member_count, 0u);
+  EXPECT_EQ(objects_find_group(objects, empty)->members, nullptr);
+
+  objects_add_to_group(objects, handle, 9);
+  ASSERT_EQ(group->member_count, 3u);
+  EXPECT_EQ(group->members[2], 9);
+}
+
 }  // namespace

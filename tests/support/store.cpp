@@ -1,15 +1,14 @@
-// tests/support/store.cpp: bare system records for the object store's tests.
+// tests/support/store.cpp: bare system records for the object store's tests and fuzzing.
 #include "tests/support/store.h"
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 
 void BareSystemDeleter::operator()(NuvraSystem* system) const {
   ObjectManager& objects = system->objects;
-  for (ObjectNode& node : objects.nodes) {
-    if (node.payload && node.kind == KIND_LIST) std::free(static_cast<ListData*>(node.payload)->lines);
-    std::free(node.payload);
+  ObjectNode* const end = list_end(&objects.top_level);
+  for (ObjectNode* node = list_first(&objects.top_level); node != end; node = tree_next(node)) {
+    if (node->payload && node->kind == KIND_LIST) std::free(static_cast<ListData*>(node->payload)->lines);
+    std::free(node->payload);
   }
   for (GroupNode& group : objects.group_nodes) std::free(group.members);
   std::free(system);
@@ -21,14 +20,10 @@ BareSystem make_bare_system() {
   return BareSystem(system);
 }
 
-std::vector<ObjectNode*> list_nodes(ObjectList* list) {
-  std::vector<ObjectNode*> nodes;
-  ObjectNode* before = &list->head;
-  for (ObjectNode* node = list_first(list); node != list_end(list); node = node->next) {
-    EXPECT_EQ(node->prev, before);
-    nodes.push_back(node);
-    before = node;
-  }
-  EXPECT_EQ(list->tail.prev, before);
-  return nodes;
+std::vector<uint32_t> traversal_ids(ObjectManager* objects) {
+  std::vector<uint32_t> ids;
+  ObjectNode* const end = list_end(&objects->top_level);
+  for (ObjectNode* node = list_first(&objects->top_level); node != end; node = tree_next(node))
+    ids.push_back(node->id);
+  return ids;
 }

@@ -1,0 +1,150 @@
+// objects/tree.cpp: the object tree, lookup, attaching, removal and the query.
+#include "objects/tree.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/system.h"
+
+namespace {
+
+void refuse_attach() { std::puts("오브젝트가 없는데....?"); }
+
+ObjectNode* find_top_level(ObjectManager* objects, int32_t id) {
+  if (id <= 0) return nullptr;
+  ObjectNode* const end = list_end(&objects->top_level);
+  for (ObjectNode* node = list_first(&objects->top_level); node != end; node = node->next)
+    if (node->id == uint32_t(id)) return node;
+  return nullptr;
+}
+
+void unlink_top_level(ObjectNode* node) {
+  node->prev->next = node->next;
+  node->next->prev = node->prev;
+}
+
+void unlink_child(ObjectNode* node) {
+  ObjectNode* const parent = node->parent;
+  if (node->prev == parent) {
+    parent->first_child = node->next == parent ? nullptr : node->next;
+    if (node->next != parent) node->next->prev = parent;
+    return;
+  }
+  node->prev->next = node->next;
+  if (node->next != parent) node->next->prev = node->prev;
+}
+
+void release_payload(ObjectNode* node) {
+  if (node->kind == KIND_LIST && node->payload) std::free(static_cast<ListData*>(node->payload)->lines);
+  std::free(node->payload);
+  node->payload = nullptr;
+}
+
+}  // namespace
+
+ObjectNode* tree_next(ObjectNode* node) {
+  if (node->first_child) return node->first_child;
+  // A top-level node has no parent, and its next is never null, so only a last child climbs.
+  if (node->next == node->parent) return node->parent->next;
+  return node->next;
+}
+
+ObjectNode* objects_find(ObjectManager* objects, int32_t id) {
+  if (id <= 0) return nullptr;
+  ObjectNode* const end = list_end(&objects->top_level);
+  for (ObjectNode* node = list_first(&objects->top_level); node != end; node = tree_next(node))
+    if (node->id == uint32_t(id)) return node;
+  return nullptr;
+}
+
+ObjectNode* objects_take_top_level(ObjectManager* objects, int32_t id) {
+  ObjectNode* node = find_top_level(objects, id);
+  if (node) unlink_top_level(node);
+  return node;
+}
+
+void objects_attach(ObjectManager* objects, int32_t parent_id, int32_t child_id) {
+  ObjectNode* const child = find_top_level(objects, child_id);
+  if (!child) return refuse_attach();
+  ObjectNode* const parent = objects_find(objects, parent_id);
+  if (!parent) return;
+  // Each of these would make a second level, which the traversal cannot climb out of.
+  if (parent == child || parent->parent || child->first_child) return refuse_attach();
+  unlink_top_level(child);
+  child->parent = child->prev = child->next = parent;
+  if (!parent->first_child) {
+    parent->first_child = child;
+  } else {
+    ObjectNode* last = parent->first_child;
+    while (last->next != parent) last = last->next;
+    last->next = child;
+    child->prev = last;
+  }
+  ++objects->tree_changes;
+}
+
+void system_attach(NuvraSystem* system, int32_t parent, int32_t child) {
+  objects_attach(&system->objects, parent, child);
+}
+void attach_child(int32_t parent, int32_t child) { system_attach(g_system, parent, child); }
+void attach_to_parent(int32_t child, int32_t parent) { system_attach(g_system, parent, child); }
+
+void objects_remove(ObjectManager* objects, int32_t id) {
+  ObjectNode* const node = objects_find(objects, id);
+  if (!node) return;
+  // Appending relinks a child, so its successor is read first.
+  for (ObjectNode* child = node->first_child; child && child != node;) {
+    ObjectNode* const following = child->next;
+    list_append(&objects->top_level, child);
+    child->parent = nullptr;
+    child = following;
+  }
+  if (node->parent)
+    unlink_child(node);
+  else
+    unlink_top_level(node);
+  release_payload(node);
+  node->parent = node->prev = node->next = node->first_child = nullptr;
+  list_append(&objects->free_objects, node);
+  ++objects->tree_changes;
+}
+
+void system_remove(NuvraSystem* system, int32_t id) { objects_remove(&system->objects, id); }
+void remove_object(int32_t id) { system_remove(g_system, id); }
+
+void objects_query(ObjectManager* objects, uint8_t what, uint8_t which, void* destination) {
+  if (what == QUERY_ID && which == QUERY_CURRENT) {
+    std::memcpy(destination, &objects->current_id, sizeof objects->current_id);
+    return;
+  }
+  if (what > QUERY_RECORD || which > QUERY_NEIGHBOUR) return;
+  ObjectNode* target = objects_find(objects, int32_t(objects->current_id));
+  if (!target) return;
+  if (which == QUERY_NEIGHBOUR) {
+    ObjectList* const top = &objects->top_level;
+    target = target->next != &top->tail ? target->next : target->prev;
+    if (target == &top->head) return;
+  }
+  switch (what) {
+    case QUERY_ID: std::memcpy(destination, &target->id, sizeof target->id); break;
+    case QUERY_KIND: std::memcpy(destination, &target->kind, sizeof target->kind); break;
+    default: std::memcpy(destination, target, sizeof *target); break;
+  }
+}
+
+void system_query(NuvraSystem* system, int what, int which, void* destination) {
+  objects_query(&system->objects, uint8_t(what), uint8_t(which), destination);
+}
+void query_object(int what, int which, void* destination) {
+  system_query(g_system, what, which, destination);
+}
+
+uint32_t objects_begin_walk(ObjectManager* objects) {
+  // After the serial wraps, old marks could pass for the new walk's own.
+  if (++objects->walk_serial == 0) {
+    std::memset(objects->visit_mark, 0, sizeof objects->visit_mark);
+    objects->walk_serial = 1;
+  }
+  return objects->walk_serial;
+}
