@@ -3,10 +3,19 @@
 
 #include "core/system.h"
 #include "core/window.h"
+#include "input/pointer.h"
 
 int poll_event(SDL_Event* event) {
   if (!SDL_PollEvent(event)) return 0;
   switch (event->type) {
+    case SDL_MOUSEMOTION:
+      system_handle_motion(g_system, event->motion.x, event->motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      system_handle_button(g_system, event->button.x, event->button.y, event->button.button,
+                           event->type);
+      break;
     case SDL_VIDEORESIZE:
       system_resize_window(g_system, uint16_t(event->resize.w), uint16_t(event->resize.h));
       break;

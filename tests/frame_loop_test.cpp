@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "nuvra.h"
@@ -11,6 +12,16 @@
 
 namespace {
 int swaps = 0;
+
+// What the pointer callbacks saw: the frames drawn so far and the window's width at that moment.
+std::vector<std::string> seen;
+void note(const char* what) {
+  seen.push_back(std::string(what) + " frames=" + std::to_string(g_system->frame_count) +
+                 " width=" + std::to_string(system_get_screen_width(g_system)));
+}
+void noted_hover() { note("hover"); }
+void noted_press() { note("press"); }
+void noted_leave() { note("leave"); }
 }  // namespace
 
 // Counts the swaps the framework asks for on their way to SDL's own function.
@@ -58,6 +69,21 @@ class FrameLoop : public WindowTest {
     return SDL_PeepEvents(waiting, 64, SDL_PEEKEVENT, SDL_ALLEVENTS);
   }
   static uint32_t frames() { return g_system->frame_count; }
+  static void push_motion(int x, int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = uint16_t(x);
+    event.motion.y = uint16_t(y);
+    push(event);
+  }
+  static void push_button(Uint8 type, int x, int y, Uint8 button) {
+    SDL_Event event{};
+    event.type = type;
+    event.button.x = uint16_t(x);
+    event.button.y = uint16_t(y);
+    event.button.button = button;
+    push(event);
+  }
   // The window's width and height, then the viewport's.
   static std::vector<int> size() {
     const std::vector<int> box = viewport();
@@ -157,6 +183,28 @@ TEST_F(FrameLoop, QuitStillLetsTheRestOfTheQueueThroughAndOneMoreFrame) {
   EXPECT_EQ(frames(), 2u);
   EXPECT_EQ(swaps, 2);
   EXPECT_EQ(queued(), 0);
+}
+
+TEST_F(FrameLoop, PointerEventsReachTheObjectsInQueueOrderBeforeTheFrame) {
+  const int32_t button = create_button(10, 20, 100, 50);
+  set_callback(button, ON_HOVER, noted_hover);
+  set_callback(button, ON_PRESS, noted_press);
+  set_callback(button, ON_LEAVE, noted_leave);
+  seen.clear();
+  push_motion(30, 30);
+  push_button(SDL_MOUSEBUTTONDOWN, 30, 30, SDL_BUTTON_RIGHT);
+  push_resize(640, 480);
+  push_button(SDL_MOUSEBUTTONUP, 30, 30, SDL_BUTTON_RIGHT);
+  push_motion(300, 300);
+  push_type(SDL_QUIT);
+  push_motion(40, 40);  // after the quit, still dispatched in the same pass
+  run_frame_loop();
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "hover frames=0 width=800", "press frames=0 width=800",
+                      "hover frames=0 width=640", "leave frames=0 width=640",
+                      "hover frames=0 width=640"}));
+  EXPECT_EQ(frames(), 1u);
+  EXPECT_EQ(queued(), 0) << "the user events the handlers pushed were drained too";
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ Texture read_texture(GLuint name) {
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTERNAL_FORMAT, &t.internal_format);
   t.texels.resize(size_t(t.width) * size_t(t.height));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  if (!t.texels.empty()) glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.texels.data());
+  if (!t.texels.empty())
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.texels.data());
   return t;
 }
 
@@ -162,7 +163,8 @@ TEST_F(TextureUpload, OtherPixelSizesAreConvertedToTheNormalImages) {
   const Texture h = read_texture(button_of(button).states[1].texture);
   EXPECT_EQ(h.internal_format, GL_RGBA);
   EXPECT_TRUE(holds_picture(h, 5, 3, 1, false)) << "RGB read as RGB, made opaque";
-  EXPECT_EQ(read_texture(button_of(button).states[2].texture).width, 0) << "no conversion from grey";
+  EXPECT_EQ(read_texture(button_of(button).states[2].texture).width, 0)
+      << "no conversion from grey";
 }
 
 TEST_F(TextureUpload, GroupsGiveEveryButtonItsOwnTexturesAndMarkEveryMember) {
@@ -179,7 +181,8 @@ TEST_F(TextureUpload, GroupsGiveEveryButtonItsOwnTexturesAndMarkEveryMember) {
   std::vector<GLuint> names;
   for (int32_t id : {first, second})
     for (const StateBlock& state : button_of(id).states) {
-      EXPECT_TRUE(holds_picture(read_texture(state.texture), 8, 8, uint8_t(&state - button_of(id).states), true));
+      EXPECT_TRUE(holds_picture(read_texture(state.texture), 8, 8,
+                                uint8_t(&state - button_of(id).states), true));
       names.push_back(state.texture);
     }
   std::sort(names.begin(), names.end());
@@ -230,8 +233,8 @@ struct SideCase {
   uint32_t width, height, side;
 };
 constexpr SideCase kSides[] = {
-    {0, 0, 2}, {1, 1, 2}, {2, 2, 4}, {3, 1, 4}, {255, 10, 256},
-    {256, 256, 512}, {300, 200, 512}, {100, 128, 256},
+    {0, 0, 2},      {1, 1, 2},       {2, 2, 4},       {3, 1, 4},
+    {255, 10, 256}, {256, 256, 512}, {300, 200, 512}, {100, 128, 256},
 };
 
 TEST(PaddedSide, IsThePowerOfTwoAboveTheLongerSide) {
