@@ -7,13 +7,15 @@
 #include "nuvra.h"
 
 struct BareSystemDeleter {
-  // Releases what the objects in the tree own and the groups' members. Free nodes own nothing, so
-  // a removal that forgot a payload shows as a leak.
-  void operator()(NuvraSystem* system) const;
+  void operator()(NuvraSystem* system) const;  // release_store_blocks, then the record
 };
 using BareSystem = std::unique_ptr<NuvraSystem, BareSystemDeleter>;
 
 BareSystem make_bare_system();
+
+// Frees what the objects in the tree own and the groups' members. Free nodes own nothing, so a
+// removal that forgot a payload shows as a leak.
+void release_store_blocks(NuvraSystem* system);
 
 // Walks a list from head to tail, checking the back links on the way.
 std::vector<ObjectNode*> list_nodes(ObjectList* list);
