@@ -12,7 +12,8 @@ void release_store_blocks(NuvraSystem* system) {
   ObjectManager& objects = system->objects;
   ObjectNode* const end = list_end(&objects.top_level);
   for (ObjectNode* node = list_first(&objects.top_level); node != end; node = tree_next(node)) {
-    if (node->payload && node->kind == KIND_LIST) std::free(static_cast<ListData*>(node->payload)->lines);
+    if (node->payload && node->kind == KIND_LIST)
+      std::free(static_cast<ListData*>(node->payload)->lines);
     std::free(node->payload);
   }
   GroupNode* const groups_end = list_end(&objects.groups);

@@ -209,7 +209,8 @@ class Interpreter {
   bool failed() const { return !run_.failure.empty(); }
   bool running() const { return !failed() && run_.operations < max_operations_ && bytes_.left; }
   void fail(const std::string& what) {
-    if (!failed()) run_.failure = "after " + std::to_string(run_.operations) + " operations: " + what;
+    if (!failed())
+      run_.failure = "after " + std::to_string(run_.operations) + " operations: " + what;
   }
   ObjectNode* node_of(int32_t id) { return &objects_->nodes[model_.live.at(id).node]; }
 
@@ -279,7 +280,8 @@ class Interpreter {
     if (kind == KIND_LIST && (x & 1)) {
       auto* list = static_cast<ListData*>(node_of(id)->payload);
       list->line_count = uint8_t(1 + y % 3);
-      list->lines = static_cast<char(*)[TEXT_FIELD_SIZE]>(std::calloc(list->line_count, TEXT_FIELD_SIZE));
+      void* lines = std::calloc(list->line_count, TEXT_FIELD_SIZE);
+      list->lines = static_cast<char(*)[TEXT_FIELD_SIZE]>(lines);
     }
   }
 
@@ -346,7 +348,8 @@ class Interpreter {
       case 0: break;
       case 1: model_.current_id = uint32_t(pick_id()); break;
       default:
-        if (!model_.top.empty()) model_.current_id = uint32_t(bytes_.u8() & 1 ? model_.top.front() : model_.top.back());
+        if (!model_.top.empty())
+          model_.current_id = uint32_t(bytes_.u8() & 1 ? model_.top.front() : model_.top.back());
     }
     objects_->current_id = model_.current_id;
     const uint8_t what = bytes_.u8() % 4, which = bytes_.u8() % 3, form = bytes_.u8() % 3;
@@ -366,7 +369,8 @@ class Interpreter {
       value = model_.current_id;
     } else if (what <= QUERY_RECORD && which <= QUERY_NEIGHBOUR) {
       const int32_t current = int32_t(model_.current_id);
-      if (model_.find(current)) target = which == QUERY_CURRENT ? current : model_.neighbour(current);
+      if (model_.find(current))
+        target = which == QUERY_CURRENT ? current : model_.neighbour(current);
       if (target) {
         const size_t sizes[] = {sizeof(uint32_t), sizeof(uint8_t), sizeof(ObjectNode)};
         written = sizes[what];
@@ -491,7 +495,8 @@ class Interpreter {
   }
 
   UNCOVERED void check_lookup() {
-    for (const auto& [id, m] : model_.live) AGREE(objects_find(objects_, id) == &objects_->nodes[m.node], "lookup");
+    for (const auto& [id, m] : model_.live)
+      AGREE(objects_find(objects_, id) == &objects_->nodes[m.node], "lookup");
     const size_t recent = std::min<size_t>(model_.removed.size(), 8);
     for (size_t i = model_.removed.size() - recent; i < model_.removed.size(); ++i)
       AGREE(!objects_find(objects_, model_.removed[i]), "lookup of a removed object");
