@@ -36,7 +36,8 @@ void unlink_child(ObjectNode* node) {
 }
 
 void release_payload(ObjectNode* node) {
-  if (node->kind == KIND_LIST && node->payload) std::free(static_cast<ListData*>(node->payload)->lines);
+  if (node->kind == KIND_LIST && node->payload)
+    std::free(static_cast<ListData*>(node->payload)->lines);
   std::free(node->payload);
   node->payload = nullptr;
 }

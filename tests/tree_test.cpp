@@ -70,7 +70,7 @@ class Tree : public testing::Test {
 
   void expect_freed_last(int32_t id) {
     ObjectNode* n = node(id);
-    EXPECT_EQ(objects->free_objects.tail.prev, n) << "a removed node goes to the end of the free list";
+    EXPECT_EQ(objects->free_objects.tail.prev, n) << "a removed node goes to the free list's end";
     EXPECT_EQ(n->next, &objects->free_objects.tail);
     EXPECT_EQ(n->parent, nullptr);
     EXPECT_EQ(n->first_child, nullptr);
@@ -107,7 +107,8 @@ TEST_F(Tree, AttachedChildrenFollowTheirParentInChainOrder) {
 TEST(TreeForms, EveryAttachFormBuildsTheSameTree) {
   using Attach = std::function<void(NuvraSystem*, int32_t parent, int32_t child)>;
   const std::pair<const char*, Attach> forms[] = {
-      {"objects_attach", [](NuvraSystem* s, int32_t p, int32_t c) { objects_attach(&s->objects, p, c); }},
+      {"objects_attach",
+       [](NuvraSystem* s, int32_t p, int32_t c) { objects_attach(&s->objects, p, c); }},
       {"system_attach", [](NuvraSystem* s, int32_t p, int32_t c) { system_attach(s, p, c); }},
       {"attach_child", [](NuvraSystem*, int32_t p, int32_t c) { attach_child(p, c); }},
       {"attach_to_parent", [](NuvraSystem*, int32_t p, int32_t c) { attach_to_parent(c, p); }},
@@ -226,7 +227,7 @@ TEST_F(Tree, RemovalReleasesPayloadAndListLines) {
   auto* list = static_cast<ListData*>(node(1)->payload);
   list->lines = static_cast<char(*)[TEXT_FIELD_SIZE]>(std::calloc(2, TEXT_FIELD_SIZE));
   list->line_count = 2;
-  // Under LeakSanitizer a block left behind fails the test; the bare system frees only live objects.
+  // Under LeakSanitizer a block left behind fails the test: the bare system frees live objects.
   objects_remove(objects, 1);
   EXPECT_EQ(node(1)->payload, nullptr);
 }

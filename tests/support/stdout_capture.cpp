@@ -18,7 +18,8 @@ std::string capture_stdout(const std::function<void()>& code) {
   std::string bytes;
   std::rewind(file);
   char buffer[4096];
-  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, got);
+  for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+    bytes.append(buffer, got);
   std::fclose(file);
   return bytes;
 }

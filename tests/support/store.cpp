@@ -4,14 +4,21 @@
 #include <cstdlib>
 
 void BareSystemDeleter::operator()(NuvraSystem* system) const {
+  release_store_blocks(system);
+  std::free(system);
+}
+
+void release_store_blocks(NuvraSystem* system) {
   ObjectManager& objects = system->objects;
   ObjectNode* const end = list_end(&objects.top_level);
   for (ObjectNode* node = list_first(&objects.top_level); node != end; node = tree_next(node)) {
-    if (node->payload && node->kind == KIND_LIST) std::free(static_cast<ListData*>(node->payload)->lines);
+    if (node->payload && node->kind == KIND_LIST)
+      std::free(static_cast<ListData*>(node->payload)->lines);
     std::free(node->payload);
   }
-  for (GroupNode& group : objects.group_nodes) std::free(group.members);
-  std::free(system);
+  GroupNode* const groups_end = list_end(&objects.groups);
+  for (GroupNode* group = list_first(&objects.groups); group != groups_end; group = group->next)
+    std::free(group->members);
 }
 
 BareSystem make_bare_system() {
