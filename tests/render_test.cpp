@@ -251,8 +251,12 @@ const Scene kScenes[] = {
        hide_object(shown_again);
        show_object(shown_again);
      },
-     {{125, 125, kClear}, {225, 125, kClear}, {250, 150, kClear}, {425, 125, kRed},
-      {470, 170, kRed}, {625, 125, kBlue}}},
+     {{125, 125, kClear},
+      {225, 125, kClear},
+      {250, 150, kClear},
+      {425, 125, kRed},
+      {470, 170, kRed},
+      {625, 125, kBlue}}},
     {"OtherKindsDrawOnlyTheirChildren",
      [] {
        const int32_t odd = objects_create(&g_system->objects, 7, 100, 100, 200, 200);
