@@ -1,7 +1,12 @@
 // render/draw_queue.cpp: placing each draw in a batch, and drawing the batches in order.
+#define GL_GLEXT_PROTOTYPES
 #include "render/draw_queue.h"
 
+#include <GL/glext.h>
+
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "core/window.h"
 #include "render/text.h"
@@ -240,25 +245,67 @@ void set_up(GlSwitches* gl, const DrawState& state, const DrawTargets& targets) 
   }
 }
 
+// Offsets into the bound vertex buffer.
+void point_arrays_at(uint32_t first_vertex) {
+  const auto at = [first_vertex](size_t member) {
+    return reinterpret_cast<const void*>(first_vertex * sizeof(Vertex) + member);
+  };
+  glVertexPointer(2, GL_FLOAT, sizeof(Vertex), at(offsetof(Vertex, x)));
+  glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), at(offsetof(Vertex, s)));
+  glColorPointer(4, GL_FLOAT, sizeof(Vertex), at(offsetof(Vertex, r)));
+}
+
+// Hands the vertices to the driver in its own buffer: draws that read from one buffer at other
+// offsets cost it less than client arrays, which it copies and binds afresh for every draw.
+void upload_vertices(DrawQueue* queue, uint32_t vertex_count, size_t largest_batch) {
+  if (!queue->vertex_buffer) {
+    glGenBuffers(1, &queue->vertex_buffer);
+    glGenBuffers(1, &queue->index_buffer);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, queue->vertex_buffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, queue->index_buffer);
+  const size_t bytes = vertex_count * sizeof(Vertex);
+  if (bytes > queue->vertex_buffer_bytes) {
+    queue->vertex_buffer_bytes = std::max(bytes, queue->vertex_buffer_bytes * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(queue->vertex_buffer_bytes), nullptr, GL_STREAM_DRAW);
+    queue->uploaded_count = 0;
+  }
+  // A frame like the last one hands the driver nothing, which would cost it an allocation.
+  const bool same = vertex_count == queue->uploaded_count &&
+                    !std::memcmp(queue->vertices.data(), queue->uploaded.data(), bytes);
+  if (!same) {
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), queue->vertices.data());
+    std::swap(queue->vertices, queue->uploaded);
+    queue->uploaded_count = vertex_count;
+  }
+  if (largest_batch <= queue->index_buffer_count) return;
+  for (uint32_t quad = uint32_t(queue->quad_indices.size() / 6); quad < largest_batch; ++quad)
+    for (uint32_t corner : {0u, 1u, 3u, 1u, 2u, 3u}) queue->quad_indices.push_back(quad * 4 + corner);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(queue->quad_indices.size() * sizeof(uint32_t)),
+               queue->quad_indices.data(), GL_STATIC_DRAW);
+  queue->index_buffer_count = largest_batch;
+}
+
 void put(Vertex* out, float x, float y, float s, float t, const float colour[4]) {
   *out = {x, y, s, t, colour[0], colour[1], colour[2], colour[3]};
 }
 
-// Four vertices in the order the immediate-mode pass gives them, so each quad is split and
-// interpolated alike.
+// Four vertices counter-clockwise from the top-left corner. Images and outlines keep the order
+// of the immediate-mode pass and are drawn as GL_QUADS, so each is split and interpolated alike.
 void put_quad(Vertex* out, const Command& command, const DrawTargets& targets, Pipe pipe) {
   const float left = float(command.edges.left), right = float(command.edges.right);
   const float top = float(command.edges.top), bottom = float(command.edges.bottom);
   const float* colour = command.colour;
   switch (command.shape) {
     case Shape::fill: {
-      // glRectf's corners; texturing, when on, reads a texel of full coverage.
+      // Flat colour and texel: however the rectangle is split, every pixel inside is drawn once
+      // alike. Texturing, when on, reads a texel of full coverage.
       const float s = pipe == Pipe::atlas ? (targets.solid_x + 0.5f) / targets.atlas_width : 0.0f;
       const float t = pipe == Pipe::atlas ? (targets.solid_y + 0.5f) / targets.atlas_height : 0.0f;
       put(out + 0, left, top, s, t, colour);
-      put(out + 1, right, top, s, t, colour);
+      put(out + 1, left, bottom, s, t, colour);
       put(out + 2, right, bottom, s, t, colour);
-      put(out + 3, left, bottom, s, t, colour);
+      put(out + 3, right, top, s, t, colour);
       break;
     }
     case Shape::image:
@@ -379,21 +426,24 @@ void queue_pixels_text(DrawQueue* queue, Anchor anchor, int32_t w, int32_t h, co
 
 void queue_flush(DrawQueue* queue, const DrawTargets& targets) {
   if (queue->commands.empty()) return;
-  queue->vertices.clear();
+  // Pixel texts take no vertices; the room they leave unused is not worth finding.
+  if (queue->vertices.size() < queue->commands.size() * 4)
+    queue->vertices.resize(queue->commands.size() * 4);
+  uint32_t vertex_count = 0;
+  size_t largest = 0;
   for (Batch& batch : queue->batches) {
-    batch.first_vertex = uint32_t(queue->vertices.size());
+    batch.first_vertex = vertex_count;
     if (batch.state.pipe == Pipe::pixels) continue;
-    queue->vertices.resize(queue->vertices.size() + size_t(batch.count) * 4);
-    Vertex* out = queue->vertices.data() + batch.first_vertex;
+    Vertex* out = queue->vertices.data() + vertex_count;
     for (uint32_t i = batch.first; i != kNone; i = queue->commands[i].next, out += 4)
       put_quad(out, queue->commands[i], targets, batch.state.pipe);
+    vertex_count += batch.count * 4;
+    largest = std::max<size_t>(largest, batch.count);
   }
 
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-  const Vertex* vertices = queue->vertices.data();
-  glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &vertices->x);
-  glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices->s);
-  glColorPointer(4, GL_FLOAT, sizeof(Vertex), &vertices->r);
+  upload_vertices(queue, vertex_count, largest);
+  point_arrays_at(0);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   glEnableClientState(GL_COLOR_ARRAY);
@@ -401,8 +451,17 @@ void queue_flush(DrawQueue* queue, const DrawTargets& targets) {
   GlSwitches gl;
   for (const Batch& batch : queue->batches) {
     set_up(&gl, batch.state, targets);
-    if (batch.state.pipe != Pipe::pixels) {
+    if (batch.state.pipe == Pipe::image || batch.state.pipe == Pipe::outline) {
       glDrawArrays(GL_QUADS, GLint(batch.first_vertex), GLsizei(batch.count * 4));
+      continue;
+    }
+    if (batch.state.pipe != Pipe::pixels) {
+      // Flat rectangles and texel-for-pixel texts come out the same from any split into two
+      // triangles, and indexed triangles cost the driver much less than quads.
+      point_arrays_at(batch.first_vertex);
+      glDrawRangeElements(GL_TRIANGLES, 0, batch.count * 4 - 1, GLsizei(batch.count * 6),
+                          GL_UNSIGNED_INT, nullptr);
+      point_arrays_at(0);
       continue;
     }
     for (uint32_t i = batch.first; i != kNone; i = queue->commands[i].next)
@@ -418,6 +477,18 @@ void queue_flush(DrawQueue* queue, const DrawTargets& targets) {
   turn(GL_BLEND, false, &gl.blending);
   fill_polygons(&gl);
   if (gl.line_width != 1) glLineWidth(1.0f);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
   glPopClientAttrib();
   reset(queue);
+}
+
+void queue_clear(DrawQueue* queue, bool delete_buffers) {
+  if (queue->vertex_buffer && delete_buffers) {
+    glDeleteBuffers(1, &queue->vertex_buffer);
+    glDeleteBuffers(1, &queue->index_buffer);
+  }
+  queue->vertex_buffer = queue->index_buffer = 0;
+  queue->vertex_buffer_bytes = queue->index_buffer_count = 0;
+  queue->uploaded_count = 0;
 }

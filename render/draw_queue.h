@@ -87,6 +87,12 @@ struct DrawQueue {
   std::vector<GridEntry> grid;
   bool grid_live;
   std::vector<Vertex> vertices;
+  std::vector<Vertex> uploaded;  // what the vertex buffer holds, in its first uploaded_count
+  uint32_t uploaded_count;
+  std::vector<uint32_t> quad_indices;  // two triangles a quad, as many quads as a batch has had
+  // The buffers the driver draws them from, made at the first flush and grown as needed.
+  GLuint vertex_buffer, index_buffer;
+  size_t vertex_buffer_bytes, index_buffer_count;
 };
 
 void queue_begin(DrawQueue*, Box window);
@@ -102,3 +108,5 @@ void queue_pixels_text(DrawQueue*, Anchor, int32_t w, int32_t h, const char* tex
 // Draws every queued command and empties the queue; leaves texturing, the alpha test and blending
 // off, polygons filled and lines 1 wide.
 void queue_flush(DrawQueue*, const DrawTargets&);
+// Deletes the buffers when `delete_buffers` (the context is current); otherwise only forgets them.
+void queue_clear(DrawQueue*, bool delete_buffers);

@@ -200,6 +200,7 @@ void objects_render(ObjectManager* objects) {
 void render_cache_release() {
   if (!kept) return;
   text_cache_clear(&kept->texts, true);
+  queue_clear(&kept->queue, true);
   delete kept;
   kept = nullptr;
 }
@@ -214,6 +215,7 @@ void render_cache_bound(int32_t width, int32_t height) {
 void render_cache_forget() {
   if (!kept) return;
   text_cache_clear(&kept->texts, false);
+  queue_clear(&kept->queue, false);
   delete kept;
   kept = nullptr;
 }
