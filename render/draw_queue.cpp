@@ -94,7 +94,9 @@ uint32_t batch_for(const DrawQueue* queue, const Box& box, uint32_t a, uint32_t 
   if (first == kNone) return kNone;
   const uint32_t last = uint32_t(queue->batches.size() - 1);
   if (first == last) return first;
-  const int32_t latest = queue->grid_live ? latest_overlapping_batch(queue, box, int32_t(last)) : 0;
+  // Once an overlap rules out the later choice, later overlaps change nothing.
+  const int32_t enough = int32_t(second != kNone ? second : first);
+  const int32_t latest = queue->grid_live ? latest_overlapping_batch(queue, box, enough) : 0;
   if (int32_t(first) >= latest) return first;
   if (second != kNone && int32_t(second) >= latest) return second;
   return kNone;
