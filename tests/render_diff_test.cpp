@@ -68,7 +68,8 @@ constexpr const char* kSyllables[] = {"\xed\x95\x9c", "\xea\xb8\x80", "\xea\xb0\
 
 std::string random_text(Dice& dice) {
   std::string text;
-  const int length = dice.between(0, 9);
+  // Now and then one as long as a text field holds.
+  const int length = dice.chance(5) ? dice.between(30, 60) : dice.between(0, 9);
   for (int i = 0; i < length; ++i) {
     if (dice.chance(25))
       text += dice.one_of(kSyllables);

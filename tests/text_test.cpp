@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "nuvra.h"
+#include "render/pass_cache.h"
 #include "tests/support/renderers.h"
 #include "tests/support/window.h"
 
@@ -329,6 +330,36 @@ TEST_P(Text, NoSurfaceOutlivesThePass) {
     EXPECT_EQ(surfaces.rendered, rendered);
     EXPECT_EQ(surfaces.most_live, rendered ? 1u : 0u);
     EXPECT_TRUE(surfaces.live.empty());
+  }
+}
+
+// The batched pass keeps its texts in a texture of bounded size. With room for two shelves of
+// texts, one text each, a third text evicts the one drawn least recently, which is rendered again
+// when it returns; the others are not.
+TEST_F(TextBase, KeptTextsAreEvictedLeastRecentlyUsedFirst) {
+  use(kRenderers[0]);
+  constexpr const char* kTexts[] = {"Btn 1111111111", "Btn 2222222222", "Btn 3333333333"};
+  // 256 texels wide: one such text a shelf. Four reserved rows and two shelves of 16.
+  for (const char* text : kTexts) ASSERT_GT(text_size(text).w, 128) << text;
+  render_cache_bound(256, 4 + 2 * 16);
+  std::vector<int32_t> labels;
+  for (const char* text : kTexts)
+    labels.push_back(with_text(white(create_label(0, 0, 300, 40)), text, 0, 0));
+  struct Frame {
+    int shown;       // the one label drawn
+    size_t renders;  // texts SDL_ttf renders for it
+  };
+  constexpr Frame kFrames[] = {
+      {0, 1}, {1, 1}, {0, 0},  // both kept, the first used last
+      {2, 1},                  // evicts the second
+      {0, 0}, {1, 1},          // the first is still kept, the second comes back
+  };
+  for (size_t i = 0; i < std::size(kFrames); ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    for (size_t j = 0; j < labels.size(); ++j) set_visible(labels[j], j == size_t(kFrames[i].shown));
+    surfaces.rendered = 0;
+    draw();
+    EXPECT_EQ(surfaces.rendered, kFrames[i].renders);
   }
 }
 
