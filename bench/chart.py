@@ -12,7 +12,6 @@ import json
 import math
 import os
 import re
-import subprocess
 import sys
 
 import matplotlib
@@ -53,12 +52,17 @@ UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 
 def load_runs(results):
+    """Every run, as the median of its repetitions when it was repeated."""
     runs = []
     for path in sorted(glob.glob(os.path.join(results, "*.json"))):
         with open(path) as f:
             data = json.load(f)
-        for run in data["benchmarks"]:
-            if run.get("run_type") == "aggregate" or run.get("error_occurred"):
+        entries = [run for run in data["benchmarks"] if not run.get("error_occurred")]
+        medians = {run["run_name"] for run in entries if run.get("aggregate_name") == "median"}
+        for run in entries:
+            if run["run_name"] in medians and run.get("aggregate_name") != "median":
+                continue
+            if run.get("run_type") == "aggregate" and run.get("aggregate_name") != "median":
                 continue
             run["seconds"] = run["real_time"] * UNIT_SECONDS[run["time_unit"]]
             runs.append(run)
@@ -136,81 +140,174 @@ def table(series, value, fmt, with_growth=True):
     return "\n".join(lines)
 
 
+def text_piece_table(runs):
+    pieces = {run["run_name"].split("/")[1]: run for run in runs
+              if run["run_name"].startswith("text_piece/")}
+    if not pieces:
+        return []
+    rows = [("ttf_render", "TTF_RenderUTF8_Blended and SDL_FreeSurface of \"Btn 500\""),
+            ("blit_text", "blit_text of that surface (state, glDrawPixels), then glFinish")]
+    lines = ["One text, piece by piece:", "", "| | time | allocations | bytes |", "|---|---|---|---|"]
+    for key, label in rows:
+        if key in pieces:
+            run = pieces[key]
+            lines.append(f"| {label} | {format_time(run['seconds'])} | {run['allocs']:,.0f} | "
+                         f"{run['alloc_bytes'] / 1024:,.1f} KiB |")
+    return lines + [""]
+
+
 def startup_figures(runs):
     process = next((r for r in runs if r["run_name"].startswith("startup/process")), None)
     memory = next((r for r in runs if r["run_name"].startswith("startup/memory")), None)
     return process, memory
 
 
-# Where the instructions of the profiled passes go. Inclusive costs of the main thread; the
-# llvmpipe rasteriser threads are counted on their own.
+# Where the instructions of the profiled passes go, by the function that each call site of the
+# framework names: the GL driver's symbols are stripped, but our call sites are not.
 PROFILE_PARTS = [
     ("text rasterisation (TTF_RenderUTF8_Blended: SDL_ttf, FreeType, the surface)",
-     ["TTF_RenderUTF8_Blended"]),
-    ("text surfaces released (SDL_FreeSurface)", ["SDL_FreeSurface"]),
-    ("pixel transfer (glDrawPixels)", ["glDrawPixels"]),
-    ("GL state calls (enable, blend, zoom, raster position, colour, line mode)",
-     ["glEnable", "glDisable", "glBlendFunc", "glPixelZoom", "glWindowPos2iARB", "glRasterPos2i",
-      "glColor3f", "glColor4f", "glLineWidth", "glPolygonMode", "glBindTexture",
-      "glTexParameteri", "glTexEnvi", "glTexEnvf", "glAlphaFunc"]),
+     {"TTF_RenderUTF8_Blended"}),
+    ("text surfaces released (SDL_FreeSurface)", {"SDL_FreeSurface"}),
+    ("pixel transfer (glDrawPixels)", {"glDrawPixels"}),
+    ("GL state calls (enable, blend, zoom, raster position, colour, texture, line mode)",
+     {"glEnable", "glDisable", "glBlendFunc", "glPixelZoom", "ext_glWindowPos2iARB",
+      "glRasterPos2i", "glColor3f", "glColor4f", "glLineWidth", "glPolygonMode", "glBindTexture",
+      "glTexParameteri", "glTexEnvf", "glAlphaFunc", "ext_glBlendColorEXT"}),
     ("geometry (glRectf, glBegin/glEnd, vertices)",
-     ["glRectf", "glBegin", "glEnd", "glVertex2i", "glVertex2f", "glTexCoord2f"]),
-    ("clear (glClear)", ["glClear"]),
-    ("swap (SDL_GL_SwapBuffers)", ["SDL_GL_SwapBuffers"]),
-    ("finish (glFinish)", ["glFinish"]),
+     {"glRectf", "glBegin", "glEnd", "glVertex2i", "glTexCoord2f"}),
+    ("clear (glClear)", {"glClear"}),
+    ("swap (SDL_GL_SwapBuffers)", {"SDL_GL_SwapBuffers"}),
+    ("finish (glFinish)", {"glFinish"}),
+    ("event queue (SDL_PollEvent)", {"SDL_PollEvent"}),
 ]
-ANNOTATE_LINE = re.compile(r"^\s*([\d,]+)\s+(?:\([^)]*\)\s+)?(\S.*?)(?:\s+\[(.*)\])?\s*$")
+API_CALL = re.compile(r"\b((?:ext_)?gl[A-Z]\w*|SDL_\w+|TTF_\w+)\s*\(")
+REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-def annotate(path, inclusive):
-    """{function: (Ir, file)} from callgrind_annotate, and the program's total Ir."""
-    args = ["callgrind_annotate", "--threshold=100", f"--inclusive={'yes' if inclusive else 'no'}",
-            path]
-    out = subprocess.run(args, capture_output=True, text=True, check=True).stdout
-    costs, total = {}, 0
-    for line in out.splitlines():
-        match = ANNOTATE_LINE.match(line)
-        if not match:
-            continue
-        ir = int(match.group(1).replace(",", ""))
-        where = match.group(2)
-        if where.endswith("PROGRAM TOTALS"):
-            total = ir
-            continue
-        file, _, function = where.rpartition(":")
-        function = re.sub(r"'\d+$", "", function)
-        costs.setdefault(function, (0, file))
-        costs[function] = (costs[function][0] + ir, file)
-    return costs, total
+def source_line(path, line, cache={}):
+    if path not in cache:
+        try:
+            with open(path) as f:
+                cache[path] = f.read().splitlines()
+        except OSError:
+            cache[path] = []
+    lines = cache[path]
+    return lines[line - 1] if 0 < line <= len(lines) else ""
+
+
+def ours(path, root):
+    """A file of the framework or of the benchmark driving it; the allocation counter runs inside
+    the libraries' own calls, so its calls are theirs."""
+    return path.startswith(root + "/") and "/bench/support/" not in path
+
+
+def parse_callgrind(path, root):
+    """Calls from our source lines into other code, {(file, line, callee): [calls, inclusive]},
+    the self cost of our code by file, and the thread's total."""
+    names = {"fl": {}, "fn": {}, "ob": {}}
+    table_of = {"fl": "fl", "fi": "fl", "fe": "fl", "cfi": "fl", "cfl": "fl", "fn": "fn",
+                "cfn": "fn", "ob": "ob", "cob": "ob"}
+    calls, own, total = {}, {}, 0
+    file = sub_file = callee = ""
+    callee_file = None  # given only when the callee's file differs from the caller's
+    last = 0
+    pending = None
+    with open(path) as f:
+        for raw in f:
+            line = raw.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            key, sep, value = line.partition("=")
+            if sep and key in table_of:
+                match = re.match(r"\((\d+)\)(?:\s+(.*))?$", value)
+                table = names[table_of[key]]
+                if match:
+                    if match.group(2) is not None:
+                        table[match.group(1)] = match.group(2)
+                    value = table.get(match.group(1), "")
+                if key == "fl":
+                    file = sub_file = value
+                elif key in ("fi", "fe"):
+                    sub_file = value
+                elif key == "fn":
+                    sub_file = file
+                elif key in ("cfi", "cfl"):
+                    callee_file = value
+                elif key == "cfn":
+                    callee = value
+                continue
+            if key == "calls":
+                pending = (int(value.split()[0]), callee, callee_file or sub_file)
+                callee_file = None
+                continue
+            if line.startswith("totals:"):
+                total = int(line.split()[1])
+                continue
+            if not (line[0].isdigit() or line[0] in "+-*"):
+                continue
+            parts = line.split()
+            position = parts[0]
+            if position == "*":
+                number = last
+            elif position[0] in "+-":
+                number = last + int(position)
+            else:
+                number = int(position)
+            last = number
+            cost = int(parts[1]) if len(parts) > 1 else 0
+            if pending:
+                count, name, name_file = pending
+                pending = None
+                if ours(sub_file, root) and not ours(name_file, root):
+                    entry = calls.setdefault((sub_file, number, name), [0, 0])
+                    entry[0] += count
+                    entry[1] += cost
+            elif ours(sub_file, root):
+                own[sub_file] = own.get(sub_file, 0) + cost
+    return calls, own, total
+
+
+def thread_dumps(results, scene):
+    """The main thread's dump of the passes, and the totals of the other threads."""
+    dumps = glob.glob(os.path.join(results, f"callgrind.{scene}.out*"))
+    main = [d for d in dumps if re.search(r"\.out\.\d+-01$", d)]
+    others = 0
+    for dump in dumps:
+        if re.search(r"\.out-\d+$", dump) and not dump.endswith("-01"):
+            with open(dump) as f:
+                others += next((int(l.split()[1]) for l in f if l.startswith("totals:")), 0)
+    return (main[0] if main else None), others
 
 
 def profile_figures(results):
     """Shares of the profiled passes, or None when there was no profile."""
-    dumps = sorted(glob.glob(os.path.join(results, "callgrind.out*")))
-    dumps = [d for d in dumps if re.search(r"\.\d+-\d+$", d)]
-    if not dumps:
+    main, rasteriser = thread_dumps(results, "text_buttons")
+    if not main:
         return None
-    threads = {}
-    for dump in dumps:
-        threads[int(dump.rsplit("-", 1)[1])] = dump
-    main = threads[min(threads)]
-    inclusive, main_total = annotate(main, True)
-    exclusive, _ = annotate(main, False)
-    others = sum(annotate(path, False)[1] for t, path in threads.items() if t != min(threads))
-    total = main_total + others
-    with open(os.path.join(results, "profile.txt")) as f:
+    calls, own, main_total = parse_callgrind(main, REPOSITORY)
+    # The other threads are llvmpipe's rasterisers, zeroed with the main thread. The pass of plain
+    # buttons tells what its fills and the clear cost them.
+    _, plain_rasteriser = thread_dumps(results, "plain_buttons")
+    fills = min(plain_rasteriser, rasteriser)
+    total = main_total + rasteriser
+    with open(os.path.join(results, "profile.text_buttons.txt")) as f:
         passes = int(re.search(r"passes (\d+)", f.read()).group(1))
+    sites = []
+    for (file, line, callee), (count, cost) in calls.items():
+        named = API_CALL.search(source_line(file, line))
+        sites.append((named.group(1) if named else callee, file, line, count, cost))
     parts = []
     for label, functions in PROFILE_PARTS:
-        parts.append((label, sum(inclusive.get(name, (0, ""))[0] for name in functions)))
-    # The framework's own code: the walk and the layout, self cost of everything built from here.
-    own = sum(ir for ir, file in exclusive.values()
-              if re.search(r"/(render|objects|core|ops|input)/[^/]*\.(cpp|h)$", file))
-    parts.append(("the framework's own code (tree walk, layout; self cost)", own))
-    parts.append(("llvmpipe rasteriser threads (the fragments of all drawing)", others))
+        parts.append((label, sum(site[4] for site in sites if site[0] in functions)))
+    framework = sum(cost for file, cost in own.items() if "/bench/" not in file)
+    parts.append(("the framework's own code (tree walk, layout; self cost)", framework))
+    parts.append(("rasteriser threads: the texts' pixels (all but the next line)",
+                  rasteriser - fills))
+    parts.append(("rasteriser threads: fills and clear (as in a pass of plain buttons)", fills))
     counted = sum(ir for _, ir in parts)
-    parts.append(("everything else on the main thread", max(total - counted, 0)))
-    return {"passes": passes, "total": total, "parts": parts}
+    parts.append(("everything else (the benchmark's loop, other calls)", max(total - counted, 0)))
+    sites.sort(key=lambda site: -site[4])
+    return {"passes": passes, "total": total, "parts": parts, "sites": sites[:12]}
 
 
 def machine(results):
@@ -237,12 +334,19 @@ def markdown(runs, results):
         out.append("")
         allocating = {k: v for k, v in series.items() if "allocs" in v[0][2]}
         if allocating and scene in ("text_buttons", "drawing"):
-            out.append("Heap allocations per frame, all threads (main thread in brackets):")
+            counted = [point[2] for points in allocating.values() for point in points]
+            where = ("all of them on the main thread" if all(
+                round(run["allocs"]) == round(run["main_allocs"]) for run in counted)
+                else "in every thread")
+            out.append(f"Heap allocations per frame and the bytes they ask for ({where}):")
             out.append("")
             out.append(table(allocating, lambda point: point[2],
-                             lambda run: f"{run['allocs']:,.0f} ({run['main_allocs']:,.0f})",
+                             lambda run: f"{run['allocs']:,.0f} ({run['alloc_bytes'] / 1024:,.0f}"
+                                         " KiB)",
                              with_growth=False))
             out.append("")
+        if scene == "text_buttons":
+            out.extend(text_piece_table(runs))
     process, memory = startup_figures(runs)
     if process or memory:
         out.append("### 5. Start-up")
@@ -276,6 +380,15 @@ def markdown(runs, results):
         for label, ir in profile["parts"]:
             out.append(f"| {label} | {ir / profile['passes'] / 1e6:,.2f} M | "
                        f"{100 * ir / profile['total']:.1f} % |")
+        out.append("")
+        out.append("The costliest call sites, inclusive of all they call on the main thread:")
+        out.append("")
+        out.append("| call | where | calls per pass | instructions per call | share |")
+        out.append("|---|---|---|---|---|")
+        for name, file, line, count, cost in profile["sites"]:
+            where = os.path.relpath(file, REPOSITORY)
+            out.append(f"| `{name}` | {where}:{line} | {count / profile['passes']:,.0f} | "
+                       f"{cost / count:,.0f} | {100 * cost / profile['total']:.1f} % |")
         out.append("")
     return "\n".join(out), profile
 
