@@ -127,12 +127,13 @@ def growth(points):
 
 def table(series, value, fmt, with_growth=True):
     sizes = sorted({n for points in series.values() for n, _, _ in points})
-    head = "| | " + " | ".join(f"N = {n:,}" for n in sizes) + (" | grows as |" if with_growth else " |")
+    head = "| | " + " | ".join(f"N = {n:,}" for n in sizes)
+    head += " | grows as |" if with_growth else " |"
     rule = "|---" * (len(sizes) + 1 + int(with_growth)) + "|"
     lines = [head, rule]
     for key, points in series.items():
-        by_n = {n: value(point) for point in points for n in [point[0]]}
-        cells = [fmt(by_n[n]) if n in by_n and by_n[n] is not None else "" for n in sizes]
+        by_n = {point[0]: value(point) for point in points}
+        cells = [fmt(by_n[n]) if n in by_n else "" for n in sizes]
         row = f"| {label_of(key)} | " + " | ".join(cells)
         if with_growth:
             row += f" | {growth(points)}"
@@ -147,7 +148,8 @@ def text_piece_table(runs):
         return []
     rows = [("ttf_render", "TTF_RenderUTF8_Blended and SDL_FreeSurface of \"Btn 500\""),
             ("blit_text", "blit_text of that surface (state, glDrawPixels), then glFinish")]
-    lines = ["One text, piece by piece:", "", "| | time | allocations | bytes |", "|---|---|---|---|"]
+    lines = ["One text, piece by piece:", "", "| | time | allocations | bytes |",
+             "|---|---|---|---|"]
     for key, label in rows:
         if key in pieces:
             run = pieces[key]
@@ -361,11 +363,17 @@ def markdown(runs, results):
             out.append(f"| open_window, in the process | {memory['open_window_ms']:.1f} ms |")
             out.append(f"| resident after start-up (VmRSS) | "
                        f"{memory['rss_startup_kib'] / 1024:.1f} MiB |")
+            for key, label in (("rss_llvm_kib", "libLLVM's pages"),
+                               ("rss_gl_driver_kib", "Mesa's software driver's pages"),
+                               ("rss_files_kib", "every other file's pages"),
+                               ("rss_anonymous_kib", "anonymous: heap, system record, buffers")):
+                if key in memory:
+                    out.append(f"| of which {label} | {memory[key] / 1024:.1f} MiB |")
             out.append(f"| resident with all 65,535 nodes in use by buttons | "
                        f"{memory['rss_full_pool_kib'] / 1024:.1f} MiB |")
-            out.append(f"| of which the system record (pools inline) | "
+            out.append(f"| the system record (pools inline) | "
                        f"{memory['record_kib'] / 1024:.1f} MiB |")
-            out.append(f"| and the 65,535 button payloads | {memory['payload_kib'] / 1024:.1f} MiB |")
+            out.append(f"| the 65,535 button payloads | {memory['payload_kib'] / 1024:.1f} MiB |")
         out.append("")
     profile = profile_figures(results)
     if profile:
@@ -440,13 +448,17 @@ def chart(runs, profile, path):
         bars(axes[5], ["whole process", "create_system", "open_window"],
              [process["seconds"] * 1e3 if process else 0, memory["create_system_ms"],
               memory["open_window_ms"]], "ms", "5. Start-up time", "tab:blue")
-        bars(axes[6], ["after start-up", "65,535 buttons", "system record"],
-             [memory["rss_startup_kib"] / 1024, memory["rss_full_pool_kib"] / 1024,
+        bars(axes[6], ["after start-up", "libLLVM", "anonymous", "65,535 buttons",
+                       "system record"],
+             [memory["rss_startup_kib"] / 1024, memory.get("rss_llvm_kib", 0) / 1024,
+              memory.get("rss_anonymous_kib", 0) / 1024, memory["rss_full_pool_kib"] / 1024,
               memory["record_kib"] / 1024], "MiB", "5. Resident memory (VmRSS)", "tab:orange")
     axis = axes[7]
     if profile:
-        labels = [label.split(" (")[0] for label, _ in profile["parts"]]
-        shares = [100 * ir / profile["total"] for _, ir in profile["parts"]]
+        shown = [(label.split(" (")[0], 100 * ir / profile["total"])
+                 for label, ir in profile["parts"] if ir >= profile["total"] / 1000]
+        labels = [label for label, _ in shown]
+        shares = [share for _, share in shown]
         axis.barh(labels[::-1], shares[::-1], color="tab:green")
         axis.set_xlabel("% of the instructions of a pass")
         axis.tick_params(axis="y", labelsize=7)

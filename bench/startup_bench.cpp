@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -61,17 +62,19 @@ void startup_memory(benchmark::State& state) {
     char report[512] = {};
     const ssize_t got = read(pipe_ends[0], report, sizeof report - 1);
     close(pipe_ends[0]);
-    double values[6];
-    if (status != 0 || got <= 0 ||
-        std::sscanf(report, "%lf %lf %lf %lf %lf %lf", &values[0], &values[1], &values[2],
-                    &values[3], &values[4], &values[5]) != 6)
-      return state.SkipWithError("the memory process failed");
-    state.counters["create_system_ms"] = values[0];
-    state.counters["open_window_ms"] = values[1];
-    state.counters["rss_startup_kib"] = values[2];
-    state.counters["rss_full_pool_kib"] = values[3];
-    state.counters["record_kib"] = values[4];
-    state.counters["payload_kib"] = values[5];
+    constexpr const char* kNames[] = {"create_system_ms", "open_window_ms",    "rss_startup_kib",
+                                      "rss_llvm_kib",     "rss_gl_driver_kib", "rss_files_kib",
+                                      "rss_anonymous_kib", "rss_full_pool_kib", "record_kib",
+                                      "payload_kib"};
+    const char* cursor = report;
+    for (const char* name : kNames) {
+      char* end;
+      const double value = std::strtod(cursor, &end);
+      if (status != 0 || got <= 0 || end == cursor)
+        return state.SkipWithError("the memory process failed");
+      state.counters[name] = value;
+      cursor = end;
+    }
   }
 }
 
@@ -84,8 +87,9 @@ BENCH_MODE(start) {
   return 0;
 }
 
-// Prints: create_system ms, open_window ms, VmRSS after start-up, VmRSS with every object node
-// in use by a button, the system record's size and the buttons' payloads, all sizes in KiB.
+// Prints: create_system ms, open_window ms, VmRSS after start-up and its parts by mapping, VmRSS
+// with every object node in use by a button, the system record's size and the buttons'
+// payloads, all sizes in KiB.
 BENCH_MODE(memory) {
   auto since = Clock::now();
   without_console([] { create_system(); });
@@ -94,12 +98,14 @@ BENCH_MODE(memory) {
   without_console([] { open_window(kWindowWidth, kWindowHeight, 32); });
   const double window_ms = elapsed_ms(since);
   const long startup_kib = resident_kib();
+  const ResidentParts parts = resident_parts();
   int created = 0;
   for (int i = 0; objects_create(&g_system->objects, KIND_BUTTON, 0, 0, 60, 24) != 0; ++i)
     ++created;
   const long full_kib = resident_kib();
-  std::printf("%.3f %.3f %ld %ld %.1f %.1f\n", create_ms, window_ms, startup_kib, full_kib,
-              sizeof(NuvraSystem) / 1024.0, created * sizeof(ButtonData) / 1024.0);
+  std::printf("%.3f %.3f %ld %ld %ld %ld %ld %ld %.1f %.1f\n", create_ms, window_ms, startup_kib,
+              parts.llvm_kib, parts.driver_kib, parts.other_files_kib, parts.anonymous_kib,
+              full_kib, sizeof(NuvraSystem) / 1024.0, created * sizeof(ButtonData) / 1024.0);
   std::fflush(stdout);
   shutdown_system();
   return created == int(OBJECT_POOL_SIZE) ? 0 : 1;

@@ -89,6 +89,35 @@ long resident_kib() {
   return kib;
 }
 
+ResidentParts resident_parts() {
+  ResidentParts parts{};
+  std::FILE* smaps = std::fopen("/proc/self/smaps", "r");
+  if (!smaps) return parts;
+  long* counted = &parts.anonymous_kib;
+  char line[512];
+  while (std::fgets(line, sizeof line, smaps)) {
+    long kib;
+    if (std::sscanf(line, "Rss: %ld kB", &kib) == 1) {
+      *counted += kib;
+      continue;
+    }
+    unsigned long from, to;
+    // A mapping's header line: its range, then its path when it maps a file.
+    if (std::sscanf(line, "%lx-%lx ", &from, &to) != 2) continue;
+    const char* path = std::strchr(line, '/');
+    if (!path)
+      counted = &parts.anonymous_kib;
+    else if (std::strstr(path, "libLLVM"))
+      counted = &parts.llvm_kib;
+    else if (std::strstr(path, "/dri/"))
+      counted = &parts.driver_kib;
+    else
+      counted = &parts.other_files_kib;
+  }
+  std::fclose(smaps);
+  return parts;
+}
+
 void AllocationTally::end() {
   const AllocCounts counted = stop_counting_allocations();
   total_.calls += counted.calls;

@@ -58,6 +58,13 @@ void remove_all_objects(ObjectManager* objects, bool textures = false);
 // The resident memory of this process, VmRSS of /proc/self/status, in KiB.
 long resident_kib();
 
+// The same, by what is mapped (from /proc/self/smaps): LLVM's library, Mesa's software driver,
+// every other file, and anonymous memory (the heap, the system record and the driver's buffers).
+struct ResidentParts {
+  long llvm_kib, driver_kib, other_files_kib, anonymous_kib;
+};
+ResidentParts resident_parts();
+
 // Sums the allocations of the timed regions of one run and reports them per iteration.
 class AllocationTally {
  public:
