@@ -324,7 +324,9 @@ def markdown(runs, results):
     out = []
     info = machine(results)
     if info:
-        out.append("Machine: " + "; ".join(info) + ".")
+        out.append("The machine:")
+        out.append("")
+        out.extend(f"- {line}" for line in info)
         out.append("")
     for scene, title in SCENES:
         series = collect(runs, scene)
