@@ -450,8 +450,7 @@ def chart(runs, profile, path):
         bars(axes[5], ["whole process", "create_system", "open_window"],
              [process["seconds"] * 1e3 if process else 0, memory["create_system_ms"],
               memory["open_window_ms"]], "ms", "5. Start-up time", "tab:blue")
-        bars(axes[6], ["after start-up", "libLLVM", "anonymous", "65,535 buttons",
-                       "system record"],
+        bars(axes[6], ["start-up", "libLLVM", "anon.", "full pool", "record"],
              [memory["rss_startup_kib"] / 1024, memory.get("rss_llvm_kib", 0) / 1024,
               memory.get("rss_anonymous_kib", 0) / 1024, memory["rss_full_pool_kib"] / 1024,
               memory["record_kib"] / 1024], "MiB", "5. Resident memory (VmRSS)", "tab:orange")
