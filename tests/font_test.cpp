@@ -141,8 +141,8 @@ TEST(FontFailure, HaltsWithTheMessageWhenTheFileCannotBeOpenedAsAFont) {
   for (const char* scenario : {"system_font_file_missing", "font_file_not_a_font"}) {
     SCOPED_TRACE(scenario);
     const ChildResult result = run_child(scenario);
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(result.out, kStartupLine + kFontFailed);
+    EXPECT_EQ(result.exit_status, 1) << result.err;
+    EXPECT_EQ(result.out, kStartupLine + kFontFailed) << result.err;
   }
 }
 

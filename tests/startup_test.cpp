@@ -48,8 +48,8 @@ CHILD_SCENARIO(unbuffered_console) {
 
 TEST(StartupReport, NormalStartWritesProgressAndDoneOnly) {
   const ChildResult result = run_child("start_only");
-  EXPECT_EQ(result.exit_status, 0);
-  EXPECT_EQ(result.out, kProgress + kDone + "\n");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, kProgress + kDone + "\n") << result.err;
 }
 
 TEST(StartupReport, MissingFontHaltsOnTheProgressLineAfterOneInputCharacter) {

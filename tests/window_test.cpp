@@ -116,13 +116,13 @@ CHILD_SCENARIO(resize_refused) {
 
 TEST(WindowFailure, HaltsWithTheMessageWhenNoModeCanBeSet) {
   const ChildResult opening = run_child("open_window_at_depth_4");
-  EXPECT_EQ(opening.exit_status, 1);
-  EXPECT_EQ(opening.out, kStartupLine + kWindowFailed);
+  EXPECT_EQ(opening.exit_status, 1) << opening.err;
+  EXPECT_EQ(opening.out, kStartupLine + kWindowFailed) << opening.err;
 
   const ChildResult resizing = run_child("resize_refused");
   EXPECT_EQ(resizing.exit_status, 1);
   const size_t opened = resizing.out.find("opened\n");
-  ASSERT_NE(opened, std::string::npos) << resizing.out;
+  ASSERT_NE(opened, std::string::npos) << resizing.out << resizing.err;
   EXPECT_EQ(resizing.out.substr(opened), "opened\n" + kWindowFailed);
 }
 
