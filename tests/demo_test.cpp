@@ -180,6 +180,8 @@ class Demo : public testing::Test {
     demo_ = std::make_unique<Child>(std::vector<std::string>{NUVRA_DEMO}, options);
     // The last line of the start-up report.
     ASSERT_TRUE(demo_->read_stdout_until("glWindowPos", kWaitMs)) << demo_->err();
+    // Every later picture is one that differs from the one before.
+    first_frame_ = shot();
   }
 
   void TearDown() override {
@@ -210,8 +212,9 @@ class Demo : public testing::Test {
     read_ = demo_->out().find(line, read_) + line.size();
   }
 
-  // The window as the server shows it, once it differs from the last one taken: the frame drawn
-  // after the event.
+  // The window as the server shows it, once it differs from the last one taken: after a console
+  // line, the frame drawn in the pass whose callback wrote it. Call it after every event that
+  // changes the picture, so that no frame of an earlier one passes for it.
   Picture shot() {
     const std::string file = shots_ / ("shot-" + std::to_string(shot_count_++) + ".png");
     std::vector<std::string> argv = {NUVRA_X11_SHOT, "--title", "Nuvra", "--timeout", "20"};
@@ -233,13 +236,14 @@ class Demo : public testing::Test {
   std::unique_ptr<Child> xvfb_, demo_;
   std::string display_;
   std::filesystem::path shots_;
+  Picture first_frame_;
   std::string last_shot_;
   int shot_count_ = 0;
   size_t read_ = 0;  // how much of the output the lines waited for took
 };
 
 TEST_F(Demo, ShowsThreeNormalButtonsOnYellowBeforeAnyPointerActivity) {
-  const Picture window = shot();
+  const Picture& window = first_frame_;
   ASSERT_EQ(window.width, 800);
   ASSERT_EQ(window.height, 600);
   // Above, below and between the buttons.
@@ -257,7 +261,6 @@ TEST_F(Demo, ShowsThreeNormalButtonsOnYellowBeforeAnyPointerActivity) {
 }
 
 TEST_F(Demo, HoveringTheFirstButtonWritesALineAndTextsOnItAndTheSecond) {
-  shot();
   move_to(centre_x(0), kCentreY);
   expect_line(demo_line(1, "오버"));
   expect_buttons(shot(), {{HOVER, "오버!"}, {NORMAL, "나는!"}, {NORMAL, ""}});
@@ -275,7 +278,7 @@ TEST_F(Demo, HoveringTheFirstButtonWritesALineAndTextsOnItAndTheSecond) {
 TEST_F(Demo, PressingAndReleasingTheThirdButtonWritesLinesAndChangesTexts) {
   move_to(centre_x(2), kCentreY);
   expect_line(demo_line(3, "오버"));
-  shot();
+  expect_buttons(shot(), {{NORMAL, ""}, {NORMAL, "나는!"}, {HOVER, "오버!"}});
 
   xdotool({"mousedown", "1"});
   expect_line(demo_line(3, "클릭"));
