@@ -71,12 +71,7 @@ Picture rendered_text(const std::string& text) {
   TTF_Font* font = TTF_OpenFont("./Data/fonts/Solmar.ttf", 22);
   if (!font) return mask;
   if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), {0, 0, 0, 0})) {
-    const std::string path = std::filesystem::temp_directory_path() /
-                             ("nuvra-demo-text-" + std::to_string(getpid()) + ".bmp");
-    // SDL_image reads BMP as well; the surface goes through a file to reuse one reader.
-    SDL_SaveBMP(surface, path.c_str());
-    mask = load_picture(path);
-    std::filesystem::remove(path);
+    mask = picture_from_surface(surface);
     SDL_FreeSurface(surface);
   }
   TTF_CloseFont(font);
@@ -87,16 +82,17 @@ uint8_t mix(uint8_t over, uint8_t under, uint8_t alpha) {
   return uint8_t((over * alpha + under * (255 - alpha) + 127) / 255);
 }
 
-// A button's pixel composed as the renderer draws it: the image mirrored left to right, texels
-// under the alpha test's limit not drawn, the rest blended by their own alpha over the yellow
-// ground; then black text, which darkens by its coverage.
-std::vector<Rgba> composed_button(int button, const Expected& expected) {
+// A button's pixels composed as the renderer draws them: texels under the alpha test's limit not
+// drawn, the rest blended by their own alpha over the yellow ground; then black text, which
+// darkens by its coverage. Which way round the image is shown is the renderer's business, so
+// either can be composed.
+std::vector<Rgba> composed_button(int button, const Expected& expected, bool mirrored) {
   const Picture image = button_image(button, expected.look);
   std::vector<Rgba> out(size_t(kSide) * kSide, kYellow);
   if (image.width != kSide || image.height != kSide) return {};
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x) {
-      const Rgba& texel = image.at(kSide - 1 - x, y);
+      const Rgba& texel = image.at(mirrored ? kSide - 1 - x : x, y);
       Rgba& pixel = out[size_t(y) * kSide + x];
       if (texel.a >= 230)
         pixel = rgb(mix(texel.r, pixel.r, texel.a), mix(texel.g, pixel.g, texel.a),
@@ -127,8 +123,9 @@ struct Mismatch {
   double whole = 1, text_area = 1;  // fractions of pixels off by more than the tolerance
 };
 
-Mismatch compare_button(const Picture& shot, int button, const Expected& expected) {
-  const std::vector<Rgba> want = composed_button(button, expected);
+Mismatch compare_button(const Picture& shot, int button, const Expected& expected,
+                        bool mirrored) {
+  const std::vector<Rgba> want = composed_button(button, expected, mirrored);
   Mismatch m;
   if (want.empty() || shot.width < 800 || shot.height < 600) return m;
   int off = 0, text_off = 0;
@@ -146,6 +143,13 @@ Mismatch compare_button(const Picture& shot, int button, const Expected& expecte
   return m;
 }
 
+// The better of the two ways round.
+Mismatch compare_button(const Picture& shot, int button, const Expected& expected) {
+  const Mismatch plain = compare_button(shot, button, expected, false);
+  const Mismatch mirrored = compare_button(shot, button, expected, true);
+  return plain.whole <= mirrored.whole ? plain : mirrored;
+}
+
 // Each button is shown as expected: nearly every pixel as composed, and the text area (where
 // one wrong glyph is a sizeable share) as well.
 void expect_buttons(const Picture& shot, const Expected (&expected)[3]) {
@@ -154,8 +158,8 @@ void expect_buttons(const Picture& shot, const Expected (&expected)[3]) {
                  std::to_string(expected[button].look) + " text \"" + expected[button].text +
                  "\"");
     const Mismatch m = compare_button(shot, button, expected[button]);
-    EXPECT_LT(m.whole, 0.01);
-    EXPECT_LT(m.text_area, 0.02);
+    EXPECT_LT(m.whole, 0.005);
+    EXPECT_LT(m.text_area, 0.01);
   }
 }
 

@@ -105,12 +105,12 @@ void add_button_panel() {
 // The robot as a translucent textured panel, and a translucent plain panel over the list and
 // the button panel.
 void add_translucent_panels() {
-  g_robot = create_panel(540, 150, 240, 240);
+  g_robot = create_panel(555, 170, 210, 210);
   load_panel_image(g_robot, "./Data/Image/robot.png");
   set_translucent(g_robot, 1);
   set_panel_border(g_robot, 1);
 
-  const int32_t veil = create_panel(20, 340, 500, 60);
+  const int32_t veil = create_panel(20, 350, 500, 50);
   set_fill_colour(veil, colour(200, 40, 120));
   set_translucent(veil, 1);
   set_panel_alpha(veil, 110);
@@ -118,11 +118,14 @@ void add_translucent_panels() {
 
 // The frame rate, once the first second has been counted, in the caption and on a label.
 void show_frame_rate() {
+  static bool told = false;
   char text[sizeof g_system->fps_text];
   system_copy_fps_text(g_system, text);
   if (!text[0]) return;
   show_fps_in_caption();
   set_text(g_fps_label, text);
+  if (!told) std::printf("frame rate %s, in the caption too\n", text);
+  told = true;
 }
 
 }  // namespace
@@ -142,6 +145,10 @@ int main(int, char**) {
   add_list();
   add_button_panel();
   add_translucent_panels();
+  const int32_t hint = create_label(20, 420, 760, 90);
+  set_fill_colour(hint, colour(200, 205, 220));
+  set_text(hint, "Hover and press the two buttons in the panel.");
+  set_text_align(hint, 0, 1);
   g_fps_label = create_label(20, 530, 760, 50);
   set_fill_colour(g_fps_label, colour(220, 225, 235));
   set_text(g_fps_label, "counting frames...");

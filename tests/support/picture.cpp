@@ -5,10 +5,8 @@
 
 #include <cstring>
 
-Picture load_picture(const std::string& path) {
+Picture picture_from_surface(SDL_Surface* surface) {
   Picture picture;
-  SDL_Surface* surface = IMG_Load(path.c_str());
-  if (!surface) return picture;
   picture.width = surface->w;
   picture.height = surface->h;
   picture.bits_per_pixel = surface->format->BitsPerPixel;
@@ -27,6 +25,13 @@ Picture load_picture(const std::string& path) {
     }
   }
   SDL_UnlockSurface(surface);
+  return picture;
+}
+
+Picture load_picture(const std::string& path) {
+  SDL_Surface* surface = IMG_Load(path.c_str());
+  if (!surface) return {};
+  Picture picture = picture_from_surface(surface);
   SDL_FreeSurface(surface);
   return picture;
 }

@@ -13,6 +13,11 @@ struct Picture {
   const Rgba& at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
+struct SDL_Surface;
+
+// The surface's pixels in any format SDL knows; the surface is left as it was.
+Picture picture_from_surface(SDL_Surface* surface);
+
 // Any file SDL_image reads; a picture without an alpha channel reads as opaque. An empty picture
 // when the file cannot be read.
 Picture load_picture(const std::string& path);
