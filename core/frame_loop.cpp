@@ -4,6 +4,7 @@
 #include "core/system.h"
 #include "core/window.h"
 #include "input/pointer.h"
+#include "render/renderer.h"
 
 int poll_event(SDL_Event* event) {
   if (!SDL_PollEvent(event)) return 0;
@@ -26,6 +27,7 @@ int poll_event(SDL_Event* event) {
 }
 
 void system_render_frame(NuvraSystem* system) {
+  objects_render(&system->objects);
   system_count_frame(system);
   SDL_GL_SwapBuffers();
 }

@@ -22,10 +22,6 @@
 
 namespace {
 
-bool shown(const ObjectNode* node) {
-  return node->visible && !(node->parent && !node->parent->visible);
-}
-
 // A child's rectangle counts from its parent's corner, kept to 16 bits like the fields.
 bool pointer_over(const ObjectNode* node, uint16_t x, uint16_t y) {
   uint16_t left = node->x, top = node->y;
@@ -33,7 +29,7 @@ bool pointer_over(const ObjectNode* node, uint16_t x, uint16_t y) {
     left = uint16_t(left + node->parent->x);
     top = uint16_t(top + node->parent->y);
   }
-  return shown(node) && point_in_rect(x, y, left, top, node->width, node->height);
+  return tree_shown(node) && point_in_rect(x, y, left, top, node->width, node->height);
 }
 
 void push_user_event(ObjectNode* node, int code) {

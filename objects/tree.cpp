@@ -51,6 +51,10 @@ ObjectNode* tree_next(ObjectNode* node) {
   return node->next;
 }
 
+bool tree_shown(const ObjectNode* node) {
+  return node->visible && !(node->parent && !node->parent->visible);
+}
+
 ObjectNode* objects_find(ObjectManager* objects, int32_t id) {
   if (id <= 0) return nullptr;
   ObjectNode* const end = list_end(&objects->top_level);

@@ -13,6 +13,8 @@ inline constexpr uint8_t QUERY_NEIGHBOUR = 1;
 
 ObjectNode* tree_next(ObjectNode*);  // pre-order: parent, its children, the next top-level object
 ObjectNode* objects_find(ObjectManager*, int32_t id);  // ids below 1 name no object
+// Drawn and reached by the pointer: visible itself and, for a child, a visible parent.
+bool tree_shown(const ObjectNode*);
 ObjectNode* objects_take_top_level(ObjectManager*, int32_t id);
 
 // Attaching refuses, with the message, a child that is no top-level object, one that has children,

@@ -12,6 +12,9 @@
 
 namespace {
 int swaps = 0;
+// When set, each swap first reads the back buffer inside and outside the label at (10, 20).
+bool probe_at_swap = false;
+std::vector<Rgba> swapped_pixels;
 
 // What the pointer callbacks saw: the frames drawn so far and the window's width at that moment.
 std::vector<std::string> seen;
@@ -28,6 +31,7 @@ void noted_leave() { note("leave"); }
 extern "C" void SDL_GL_SwapBuffers() {
   static const auto sdl_swap = reinterpret_cast<void (*)()>(dlsym(RTLD_NEXT, "SDL_GL_SwapBuffers"));
   ++swaps;
+  if (probe_at_swap) swapped_pixels = {pixel_at(50, 40), pixel_at(200, 200)};
   sdl_swap();
 }
 
@@ -205,6 +209,16 @@ TEST_F(FrameLoop, PointerEventsReachTheObjectsInQueueOrderBeforeTheFrame) {
                       "hover frames=0 width=640"}));
   EXPECT_EQ(frames(), 1u);
   EXPECT_EQ(queued(), 0) << "the user events the handlers pushed were drained too";
+}
+
+// A frame is drawn over the cleared window before it is swapped.
+TEST_F(FrameLoop, TheSwappedFrameShowsTheObjects) {
+  set_clear_colour(0, 0, 255, 0);
+  set_fill_colour(create_label(10, 20, 100, 50), pack_colour(255, 0, 0));
+  probe_at_swap = true;
+  push_type(SDL_QUIT);
+  run_frame_loop();
+  EXPECT_EQ(swapped_pixels, (std::vector<Rgba>{rgb(255, 0, 0), rgb(0, 0, 255)}));
 }
 
 }  // namespace

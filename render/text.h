@@ -1,0 +1,30 @@
+// render/text.h: the text of one drawing pass, rendered by SDL_ttf and copied with glDrawPixels.
+#pragma once
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+
+#include "objects/records.h"
+
+// Where an object is drawn, in top-left window coordinates: a child's position counts from its
+// parent's corner, whatever its kind.
+struct Corner {
+  int32_t x, y;
+};
+Corner resolved_corner(const ObjectNode*);
+
+struct TextPass {
+  TTF_Font* font;        // the manager's; borrowed
+  SDL_Surface* surface;  // the one text surface alive in the pass, or null
+};
+
+// H is the window height: texts are placed against it in GL's bottom-up window coordinates.
+void draw_object_text(TextPass*, ObjectNode*, uint16_t H);  // labels, buttons and panels
+void draw_list_lines(TextPass*, ObjectNode*, uint16_t H);
+void end_text_pass(TextPass*);  // releases the last surface
+
+// Replaces the pass's surface with the text rendered anew; null for an empty text.
+SDL_Surface* make_text_surface(TextPass*, const char* text, SDL_Color colour);
+// Draws the surface with its top-left pixel at the window position (x, y), origin bottom-left.
+void blit_text(SDL_Surface*, int x, int y);

@@ -1,0 +1,316 @@
+// Text drawing: where object texts and list lines land, the fallback without glWindowPos2iARB,
+// empty texts, and the text surfaces of a pass, read back from a real window.
+#include <GL/gl.h>
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "nuvra.h"
+#include "tests/support/window.h"
+
+namespace {
+
+// The text surfaces SDL_ttf has rendered and nobody has released yet, and the most of them alive
+// at one time.
+struct SurfaceCount {
+  std::set<SDL_Surface*> live;
+  size_t most_live = 0;
+  size_t rendered = 0;
+};
+// Never destroyed: SDL may release surfaces while the process ends.
+SurfaceCount& surfaces = *new SurfaceCount;
+
+}  // namespace
+
+// Both on their way to SDL_ttf's and SDL's own functions.
+extern "C" SDL_Surface* TTF_RenderUTF8_Blended(TTF_Font* font, const char* text, SDL_Color colour) {
+  static const auto render = reinterpret_cast<SDL_Surface* (*)(TTF_Font*, const char*, SDL_Color)>(
+      dlsym(RTLD_NEXT, "TTF_RenderUTF8_Blended"));
+  SDL_Surface* surface = render(font, text, colour);
+  if (surface) {
+    surfaces.live.insert(surface);
+    surfaces.most_live = std::max(surfaces.most_live, surfaces.live.size());
+    ++surfaces.rendered;
+  }
+  return surface;
+}
+
+extern "C" void SDL_FreeSurface(SDL_Surface* surface) {
+  static const auto release =
+      reinterpret_cast<void (*)(SDL_Surface*)>(dlsym(RTLD_NEXT, "SDL_FreeSurface"));
+  surfaces.live.erase(surface);
+  release(surface);
+}
+
+namespace {
+
+constexpr Rgba kWhite = rgb(255, 255, 255);
+constexpr uint32_t kWhitePacked = pack_colour(255, 255, 255);
+
+struct Point {
+  int x, y;
+};
+
+struct Size {
+  int w, h;
+};
+
+Size text_size(const char* text) {
+  Size size{0, 0};
+  EXPECT_EQ(TTF_SizeUTF8(g_system->objects.font, text, &size.w, &size.h), 0);
+  return size;
+}
+
+void draw() {
+  clear_screen();
+  objects_render(&g_system->objects);
+}
+
+// White objects on a white window: only text is not white. The setters pass over the kinds they
+// do not colour.
+int32_t white(int32_t id) {
+  set_fill_colour(id, kWhitePacked);
+  set_state_colours(id, kWhitePacked, kWhitePacked, kWhitePacked);
+  return id;
+}
+
+int32_t with_text(int32_t id, const char* text, uint8_t h_align, uint8_t v_align, int16_t dx = 0,
+                  int16_t dy = 0) {
+  set_text(id, text);
+  set_text_align(id, h_align, v_align);
+  set_text_offset(id, dx, dy);
+  return id;
+}
+
+// The object, made the child of a fresh white panel at (100, 50).
+int32_t in_parent(int32_t child) {
+  attach_child(white(create_panel(100, 50, 400, 300)), child);
+  return child;
+}
+
+std::string where(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+
+// Black text drawn with its top-left pixel at `at` over white reads back as white less the glyphs'
+// coverage, which the font's own rendering of the text gives. A frame of 3 pixels around it must
+// stay white, so a text one pixel off fails.
+void expect_text_at(const char* text, Point at) {
+  SCOPED_TRACE(std::string("\"") + text + "\" at " + where(at.x, at.y));
+  SDL_Surface* reference = TTF_RenderUTF8_Blended(g_system->objects.font, text, {0, 0, 0, 0});
+  ASSERT_NE(reference, nullptr);
+  const auto coverage = [reference](int x, int y) {
+    const auto* row = static_cast<const uint8_t*>(reference->pixels) + y * reference->pitch;
+    const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
+    return int((pixel & reference->format->Amask) >> reference->format->Ashift);
+  };
+  constexpr int kFrame = 3;
+  const int width = reference->w + 2 * kFrame, height = reference->h + 2 * kFrame;
+  const std::vector<Rgba> seen = pixels_in(at.x - kFrame, at.y - kFrame, width, height);
+  int inked = 0, wrong = 0;
+  std::string first_wrong;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const int tx = x - kFrame, ty = y - kFrame;
+      const bool inside = tx >= 0 && ty >= 0 && tx < reference->w && ty < reference->h;
+      const int alpha = inside ? coverage(tx, ty) : 0;
+      inked += alpha >= 192;
+      const Rgba pixel = seen[size_t(y * width + x)];
+      const int grey = 255 - alpha;
+      if (std::abs(pixel.r - grey) <= 2 && std::abs(pixel.g - grey) <= 2 &&
+          std::abs(pixel.b - grey) <= 2)
+        continue;
+      if (!wrong++)
+        first_wrong = where(at.x + tx, at.y + ty) + " is " + testing::PrintToString(pixel) +
+                      ", not grey " + std::to_string(grey);
+    }
+  SDL_FreeSurface(reference);
+  EXPECT_GT(inked, 0) << "the text has no ink to look for";
+  EXPECT_EQ(wrong, 0) << first_wrong;
+}
+
+class Text : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    set_clear_colour(255, 255, 255, 0);
+    ASSERT_NE(ext_glWindowPos2iARB, nullptr) << "texts are placed by glWindowPos2iARB on Mesa";
+  }
+};
+
+// One object's text; `build` makes the scene and says where the text's top-left pixel belongs,
+// from the text's measured size.
+struct TextCase {
+  const char* name;
+  const char* text;
+  Point (*build)(const char* text, Size size);
+};
+
+void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+
+const TextCase kTextCases[] = {
+    // "Text" is 41 pixels wide in our font: it starts at 10 + 125 - 20 = 115.
+    {"CentredOnAButton", "Text",
+     [](const char* text, Size size) {
+       set_text(white(create_button(10, 110, 250, 250)), text);
+       return Point{10 + 125 - size.w / 2, 110 + 125 - size.h / 2};
+     }},
+    {"MiddleOfALabel", "Nuvra",
+     [](const char* text, Size size) {
+       with_text(white(create_label(300, 110, 200, 250)), text, 0, 1);
+       return Point{300, 110 + 125 - size.h / 2};
+     }},
+    {"RightAndBottomOfAPanel", "Nuvra",
+     [](const char* text, Size size) {
+       with_text(white(create_panel(100, 100, 300, 200)), text, 2, 2);
+       return Point{100 + 300 - size.w, 100 + 200 - size.h};
+     }},
+    {"LabelMovedByItsOffsets", "Nuvra",
+     [](const char* text, Size) {
+       with_text(white(create_label(20, 30, 200, 100)), text, 0, 0, 7, -3);
+       return Point{27, 27};
+     }},
+    {"TopLevelButtonMovedByItsOffsets", "Nuvra",
+     [](const char* text, Size size) {
+       with_text(white(create_button(50, 50, 200, 100)), text, 1, 1, -4, 6);
+       return Point{50 + 100 - size.w / 2 - 4, 50 + 50 - size.h / 2 + 6};
+     }},
+    // The button's corner is at (110, 70): its text at (106, 76).
+    {"ChildButtonMovedByItsOffsets", "Nuvra",
+     [](const char* text, Size) {
+       in_parent(with_text(white(create_button(10, 20, 200, 100)), text, 0, 0, -4, 6));
+       return Point{106, 76};
+     }},
+    {"ChildButtonCentredAndMoved", "Nuvra",
+     [](const char* text, Size size) {
+       in_parent(with_text(white(create_button(10, 20, 200, 100)), text, 1, 1, -4, 6));
+       return Point{110 + 100 - size.w / 2 - 4, 70 + 50 - size.h / 2 + 6};
+     }},
+    {"ChildLabel", "Nuvra",
+     [](const char* text, Size size) {
+       in_parent(with_text(white(create_label(10, 20, 150, 60)), text, 2, 2));
+       return Point{110 + 150 - size.w, 70 + 60 - size.h};
+     }},
+    {"ChildPanel", "Nuvra",
+     [](const char* text, Size) {
+       in_parent(with_text(white(create_panel(30, 40, 200, 80)), text, 0, 0));
+       return Point{130, 90};
+     }},
+    {"AlignmentsAboveTwoAsZero", "Nuvra",
+     [](const char* text, Size) {
+       with_text(white(create_label(20, 30, 300, 100)), text, 3, 200);
+       return Point{20, 30};
+     }},
+    // "한글"
+    {"Hangul", "\xed\x95\x9c\xea\xb8\x80",
+     [](const char* text, Size size) {
+       set_text(white(create_label(100, 100, 200, 100)), text);
+       return Point{100 + 100 - size.w / 2, 100 + 50 - size.h / 2};
+     }},
+};
+
+class TextPlacement : public Text, public testing::WithParamInterface<TextCase> {};
+
+TEST_P(TextPlacement, LandsWhereItsAnchorSays) {
+  const TextCase& c = GetParam();
+  const Point at = c.build(c.text, text_size(c.text));
+  draw();
+  expect_text_at(c.text, at);
+}
+
+INSTANTIATE_TEST_SUITE_P(Text, TextPlacement, testing::ValuesIn(kTextCases),
+                         [](const testing::TestParamInfo<TextCase>& info) {
+                           return info.param.name;
+                         });
+
+// Lines start 5 pixels in from the list's corner, one line height plus 5 apart, also below the
+// list when they do not fit in it; an empty line still takes its place.
+TEST_F(Text, ListLinesStackFromTheCorner) {
+  const int32_t top_level = white(create_list(0, 0, 250, 200));
+  for (const char* line : {"one", "two", "three"}) add_list_line(top_level, line);
+  const int32_t short_child = white(create_list(10, 20, 200, 20));
+  for (const char* line : {"four", "", "six"}) add_list_line(short_child, line);
+  attach_child(white(create_panel(300, 0, 250, 200)), short_child);
+  // Without lines a list shows only its background.
+  white(create_list(600, 0, 150, 100));
+  draw();
+
+  // 27 pixels in the font at 22 points: tops at rows 5, 37 and 69.
+  const int pitch = text_size("one").h + 5;
+  expect_text_at("one", {5, 5});
+  expect_text_at("two", {5, 5 + pitch});
+  expect_text_at("three", {5, 5 + 2 * pitch});
+  expect_text_at("four", {315, 25});
+  expect_text_at("six", {315, 25 + 2 * pitch});
+  for (const Rgba& pixel : pixels_in(600, 0, 150, 100)) ASSERT_EQ(pixel, kWhite);
+}
+
+void build_mixed_scene() {
+  set_text(white(create_button(10, 110, 250, 250)), "Text");
+  attach_child(white(create_panel(300, 50, 400, 300)),
+               with_text(white(create_button(10, 20, 200, 100)), "Nuvra", 1, 1, -4, 6));
+  const int32_t lines = white(create_list(300, 400, 300, 150));
+  for (const char* line : {"one", "two", "three"}) add_list_line(lines, line);
+  // "한글"
+  set_text(white(create_label(10, 450, 200, 100)), "\xed\x95\x9c\xea\xb8\x80");
+}
+
+// The raster position names the same pixels as the window position.
+TEST_F(Text, FallbackPlacesTextsOnTheSamePixels) {
+  build_mixed_scene();
+  draw();
+  const std::vector<Rgba> by_window_pos = pixels_in(0, 0, 800, 600);
+  const PFNGLWINDOWPOS2IARBPROC window_pos = ext_glWindowPos2iARB;
+  ext_glWindowPos2iARB = nullptr;
+  draw();
+  const std::vector<Rgba> by_raster_pos = pixels_in(0, 0, 800, 600);
+  ext_glWindowPos2iARB = window_pos;
+
+  const auto dark = std::count_if(by_window_pos.begin(), by_window_pos.end(),
+                                  [](const Rgba& pixel) { return pixel.r < 64; });
+  EXPECT_GT(dark, 100);
+  EXPECT_TRUE(by_window_pos == by_raster_pos);
+}
+
+// Empty texts render no surface and draw nothing; the shapes are drawn as usual.
+TEST_F(Text, EmptyTextsDrawOnlyTheirShapes) {
+  constexpr Rgba kGrey = rgb(128, 128, 128);
+  const uint32_t grey = pack_colour(kGrey.r, kGrey.g, kGrey.b);
+  const int32_t objects[] = {create_label(100, 100, 200, 100), create_button(400, 100, 200, 100),
+                             create_panel(100, 300, 200, 100), create_list(400, 300, 200, 100)};
+  for (const int32_t id : objects) {
+    set_fill_colour(id, grey);
+    set_state_colours(id, grey, grey, grey);
+    set_text(id, "");
+  }
+  add_list_line(objects[3], "");
+  surfaces.rendered = 0;
+  draw();
+  EXPECT_EQ(surfaces.rendered, 0u);
+  for (const Point corner : {Point{100, 100}, Point{400, 100}, Point{100, 300}, Point{400, 300}}) {
+    SCOPED_TRACE(where(corner.x, corner.y));
+    for (const Rgba& pixel : pixels_in(corner.x, corner.y, 200, 100)) ASSERT_EQ(pixel, kGrey);
+  }
+}
+
+// Each text is rendered anew every pass, at most one surface lives at a time, and none outlives
+// the pass.
+TEST_F(Text, NoSurfaceOutlivesThePass) {
+  build_mixed_scene();
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE("pass " + std::to_string(pass));
+    surfaces.rendered = 0;
+    surfaces.most_live = 0;
+    draw();
+    EXPECT_EQ(surfaces.rendered, 6u);
+    EXPECT_EQ(surfaces.most_live, 1u);
+    EXPECT_TRUE(surfaces.live.empty());
+  }
+}
+
+}  // namespace
