@@ -11,12 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/child.h"
-#include "tests/support/picture.h"
+#include "tests/support/own_display.h"
 
 namespace {
 
-constexpr int kWaitMs = 30'000;
 constexpr Rgba kYellow = rgb(255, 255, 0);
 
 enum Look { NORMAL, HOVER, PRESSED };
@@ -163,87 +161,24 @@ void expect_buttons(const Picture& shot, const Expected (&expected)[3]) {
   }
 }
 
-// The demonstration in an Xvfb of its own: other tests' windows share the display the tests
-// run on, all at (0, 0) without a window manager, and would take the pointer's events.
 class Demo : public testing::Test {
  protected:
   void SetUp() override {
-    // Children are started without a search of PATH; env does that.
-    xvfb_ = std::make_unique<Child>(
-        std::vector<std::string>{"/usr/bin/env", "Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24",
-                                 "-nolisten", "tcp"},
-        ChildOptions{});
-    ASSERT_TRUE(xvfb_->read_stdout_until("\n", kWaitMs)) << xvfb_->err();
-    display_ = ":" + xvfb_->out().substr(0, xvfb_->out().find('\n'));
-    ChildOptions options;
-    options.env = {{"DISPLAY", display_}};
-    skip_leak_check_after_driver_unload(options);
-    shots_ = std::filesystem::temp_directory_path() /
-             ("nuvra-demo-test-" + std::to_string(getpid()));
-    std::filesystem::create_directories(shots_);
-    demo_ = std::make_unique<Child>(std::vector<std::string>{NUVRA_DEMO}, options);
-    // The last line of the start-up report.
-    ASSERT_TRUE(demo_->read_stdout_until("glWindowPos", kWaitMs)) << demo_->err();
+    demo_ = std::make_unique<OwnDisplayProgram>(NUVRA_DEMO, "glWindowPos");
+    ASSERT_TRUE(demo_->started());
+    demo_->name_window({"--title", "Nuvra"});
     // Every later picture is one that differs from the one before.
     first_frame_ = shot();
   }
 
-  void TearDown() override {
-    demo_.reset();
-    xvfb_.reset();
-    std::filesystem::remove_all(shots_);
-  }
+  void move_to(int x, int y) { demo_->move_to(x, y); }
+  void xdotool(std::vector<std::string> args) { demo_->xdotool(std::move(args)); }
+  void expect_line(const std::string& line) { demo_->expect_line(line); }
+  Picture shot() { return demo_->shot(); }
+  ChildResult close() { return demo_->close("Nuvra"); }
 
-  ChildResult run(std::vector<std::string> argv) {
-    ChildOptions options;
-    options.env = {{"DISPLAY", display_}};
-    Child tool(argv, options);
-    return tool.finish();
-  }
-
-  void xdotool(std::vector<std::string> args) {
-    args.insert(args.begin(), {"/usr/bin/env", "xdotool"});
-    const ChildResult result = run(args);
-    ASSERT_EQ(result.exit_status, 0) << result.err;
-  }
-  void move_to(int x, int y) {
-    xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
-  }
-
-  // Waits until the demonstration has written `line` after the lines waited for before.
-  void expect_line(const std::string& line) {
-    ASSERT_TRUE(demo_->read_stdout_until(line, kWaitMs, read_)) << line << demo_->err();
-    read_ = demo_->out().find(line, read_) + line.size();
-  }
-
-  // The window as the server shows it, once it differs from the last one taken: after a console
-  // line, the frame drawn in the pass whose callback wrote it. Call it after every event that
-  // changes the picture, so that no frame of an earlier one passes for it.
-  Picture shot() {
-    const std::string file = shots_ / ("shot-" + std::to_string(shot_count_++) + ".png");
-    std::vector<std::string> argv = {NUVRA_X11_SHOT, "--title", "Nuvra", "--timeout", "20"};
-    if (!last_shot_.empty()) argv.insert(argv.end(), {"--changed-from", last_shot_});
-    argv.push_back(file);
-    const ChildResult result = run(argv);
-    EXPECT_EQ(result.exit_status, 0) << result.err;
-    last_shot_ = file;
-    return load_picture(file);
-  }
-
-  // Closes the window as a window manager does; the demonstration's result.
-  ChildResult close() {
-    const ChildResult closer = run({NUVRA_X11_CLOSE, "Nuvra"});
-    EXPECT_EQ(closer.exit_status, 0) << closer.err;
-    return demo_->finish();
-  }
-
-  std::unique_ptr<Child> xvfb_, demo_;
-  std::string display_;
-  std::filesystem::path shots_;
+  std::unique_ptr<OwnDisplayProgram> demo_;
   Picture first_frame_;
-  std::string last_shot_;
-  int shot_count_ = 0;
-  size_t read_ = 0;  // how much of the output the lines waited for took
 };
 
 TEST_F(Demo, ShowsThreeNormalButtonsOnYellowBeforeAnyPointerActivity) {
