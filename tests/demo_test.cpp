@@ -164,7 +164,8 @@ void expect_buttons(const Picture& shot, const Expected (&expected)[3]) {
 class Demo : public testing::Test {
  protected:
   void SetUp() override {
-    demo_ = std::make_unique<OwnDisplayProgram>(NUVRA_DEMO, "glWindowPos");
+    demo_ = std::make_unique<OwnDisplayProgram>(std::vector<std::string>{NUVRA_DEMO},
+                                              "glWindowPos");
     ASSERT_TRUE(demo_->started());
     demo_->name_window({"--title", "Nuvra"});
     // Every later picture is one that differs from the one before.

@@ -33,7 +33,8 @@ int title_ink(const Picture& window) {
 class Gallery : public testing::Test {
  protected:
   void SetUp() override {
-    gallery_ = std::make_unique<OwnDisplayProgram>(NUVRA_GALLERY, "glWindowPos");
+    gallery_ = std::make_unique<OwnDisplayProgram>(std::vector<std::string>{NUVRA_GALLERY},
+                                                 "glWindowPos");
     ASSERT_TRUE(gallery_->started());
     // The caption turns into the frame rate after the first second.
     const ChildResult found = gallery_->run({"/usr/bin/env", "timeout", "30", "xdotool",

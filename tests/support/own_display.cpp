@@ -6,7 +6,8 @@
 
 #include <chrono>
 
-OwnDisplayProgram::OwnDisplayProgram(const std::string& program, const std::string& ready) {
+OwnDisplayProgram::OwnDisplayProgram(const std::vector<std::string>& argv,
+                                     const std::string& ready) {
   // Children are started without a search of PATH; env does that.
   server_ = std::make_unique<Child>(
       std::vector<std::string>{"/usr/bin/env", "Xvfb", "-displayfd", "1", "-screen", "0",
@@ -25,9 +26,9 @@ OwnDisplayProgram::OwnDisplayProgram(const std::string& program, const std::stri
   ChildOptions options;
   options.env = {{"DISPLAY", display_}};
   skip_leak_check_after_driver_unload(options);
-  program_ = std::make_unique<Child>(std::vector<std::string>{program}, options);
+  program_ = std::make_unique<Child>(argv, options);
   started_ = program_->read_stdout_until(ready, kOwnDisplayWaitMs);
-  if (!started_) ADD_FAILURE() << program << " did not write " << ready << ": " << program_->err();
+  if (!started_) ADD_FAILURE() << argv[0] << " did not write " << ready << ": " << program_->err();
 }
 
 OwnDisplayProgram::~OwnDisplayProgram() {

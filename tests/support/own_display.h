@@ -16,9 +16,9 @@ inline constexpr int kOwnDisplayWaitMs = 30'000;
 
 class OwnDisplayProgram {
  public:
-  // Starts Xvfb on a free display, then `program` on it in the working directory, and waits for
-  // `ready` in its output. Failures count against the test; started() tells.
-  OwnDisplayProgram(const std::string& program, const std::string& ready);
+  // Starts Xvfb on a free display, then the program `argv` names on it in the working directory,
+  // and waits for `ready` in its output. Failures count against the test; started() tells.
+  OwnDisplayProgram(const std::vector<std::string>& argv, const std::string& ready);
   ~OwnDisplayProgram();
   bool started() const { return started_; }
 
