@@ -8,10 +8,12 @@
 
 OwnDisplayProgram::OwnDisplayProgram(const std::vector<std::string>& argv,
                                      const std::string& ready) {
-  // Children are started without a search of PATH; env does that.
+  // Children are started without a search of PATH; env does that. Without -noreset the server
+  // resets when its last client leaves, and SDL, which opens the display once to probe it and
+  // closes it, would find it resetting when it comes back.
   server_ = std::make_unique<Child>(
       std::vector<std::string>{"/usr/bin/env", "Xvfb", "-displayfd", "1", "-screen", "0",
-                               "1024x768x24", "-nolisten", "tcp"},
+                               "1024x768x24", "-nolisten", "tcp", "-noreset"},
       ChildOptions{});
   // Xvfb writes the display's number once it takes connections.
   if (!server_->read_stdout_until("\n", kOwnDisplayWaitMs)) {
@@ -27,8 +29,13 @@ OwnDisplayProgram::OwnDisplayProgram(const std::vector<std::string>& argv,
   options.env = {{"DISPLAY", display_}};
   skip_leak_check_after_driver_unload(options);
   program_ = std::make_unique<Child>(argv, options);
+  // A halt waits for one character of input; with none to come it ends at once.
+  program_->close_stdin();
   started_ = program_->read_stdout_until(ready, kOwnDisplayWaitMs);
-  if (!started_) ADD_FAILURE() << argv[0] << " did not write " << ready << ": " << program_->err();
+  if (!started_)
+    ADD_FAILURE() << argv[0] << " did not write " << ready << "; it wrote:\n"
+                  << program_->out() << "\nand on standard error:\n"
+                  << program_->err();
 }
 
 OwnDisplayProgram::~OwnDisplayProgram() {
