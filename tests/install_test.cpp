@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -107,11 +108,16 @@ TEST_F(Installed, BuildsAndRunsTheHelloExampleThroughCMakeAndPkgConfig) {
     // Started in the run folder, where its font is.
     options.working_dir = NUVRA_BUILD_DIR;
     Child hello({program}, options);
-    // Its output sits in the buffer of a pipe until exit; the window tells that it is up.
-    const ChildResult up = run({"/usr/bin/env", "timeout", "30", "xdotool", "search", "--sync",
-                                "--name", "^Hello, Nuvra$"});
-    ASSERT_EQ(up.exit_status, 0) << up.err << hello.err();
-    const ChildResult closer = run({NUVRA_X11_CLOSE, "Hello, Nuvra"});
+    // A halt waits for one character of input; with none to come it ends at once.
+    hello.close_stdin();
+    // Its output sits in the buffer of a pipe until exit, so the window tells that it is up:
+    // until then no window has its title (or takes the close), and x11_close says 1.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    ChildResult closer;
+    do {
+      closer = run({NUVRA_X11_CLOSE, "Hello, Nuvra"});
+    } while (closer.exit_status == 1 && !hello.has_exited() &&
+             std::chrono::steady_clock::now() < deadline);
     EXPECT_EQ(closer.exit_status, 0) << closer.err;
     const ChildResult result = hello.finish();
     EXPECT_EQ(result.exit_status, 0) << result.err;
