@@ -15,7 +15,7 @@ int32_t queried_id(int which) {
   return int32_t(id);
 }
 
-// Every callback does the same four things with its own texts.
+// Every callback takes the same steps, each with its own line and texts.
 void report_and_label(const char* format, const char* own_text, const char* neighbour_text) {
   const int32_t current = queried_id(QUERY_CURRENT);
   std::printf(format, current);
