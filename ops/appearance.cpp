@@ -34,6 +34,12 @@ void set_state_bytes(ObjectManager* objects, int32_t id, uint8_t StateBlock::*fi
   });
 }
 
+void set_face_byte(ObjectManager* objects, int32_t id, uint8_t StateBlock::*field, uint8_t value) {
+  objects_for_each_target(objects, id, [&](ObjectNode* node) {
+    if (PanelData* panel = panel_data(node)) panel->face.*field = value;
+  });
+}
+
 }  // namespace
 
 void objects_set_text_offset(ObjectManager* objects, int32_t id, int16_t dx, int16_t dy) {
@@ -83,9 +89,7 @@ void objects_set_state_alphas(ObjectManager* objects, int32_t id, uint8_t normal
 }
 
 void objects_set_panel_alpha(ObjectManager* objects, int32_t id, uint8_t alpha) {
-  objects_for_each_target(objects, id, [&](ObjectNode* node) {
-    if (PanelData* panel = panel_data(node)) panel->face.alpha = alpha;
-  });
+  set_face_byte(objects, id, &StateBlock::alpha, alpha);
 }
 
 void objects_hide_object(ObjectManager* objects, int32_t id) {
@@ -106,9 +110,7 @@ void objects_set_state_borders(ObjectManager* objects, int32_t id, uint8_t norma
 }
 
 void objects_set_panel_border(ObjectManager* objects, int32_t id, uint8_t border) {
-  objects_for_each_target(objects, id, [&](ObjectNode* node) {
-    if (PanelData* panel = panel_data(node)) panel->face.border = border;
-  });
+  set_face_byte(objects, id, &StateBlock::border, border);
 }
 
 void objects_set_fill_colour(ObjectManager* objects, int32_t id, uint32_t colour) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/support/child.h"
+#include "tests/support/picture.h"
 
 namespace {
 
@@ -28,43 +29,11 @@ std::string image_path(const std::string& dir, const char* button, int look) {
   return dir + "/" + button + kLookSuffixes[look] + ".png";
 }
 
-struct Rgba {
-  uint8_t r, g, b, a;
-};
-
-struct Image {
-  int width = 0, height = 0, bits_per_pixel = 0;
-  bool has_alpha = false;
-  std::vector<Rgba> pixels;
-
-  const Rgba& at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
-};
+using Image = Picture;
 
 Image load(const std::string& path) {
-  Image image;
-  SDL_Surface* surface = IMG_Load(path.c_str());
-  if (!surface) {
-    ADD_FAILURE() << path << ": " << IMG_GetError();
-    return image;
-  }
-  image.width = surface->w;
-  image.height = surface->h;
-  image.bits_per_pixel = surface->format->BitsPerPixel;
-  image.has_alpha = surface->format->Amask != 0;
-  if (image.bits_per_pixel == 32) {
-    SDL_LockSurface(surface);
-    for (int y = 0; y < surface->h; ++y)
-      for (int x = 0; x < surface->w; ++x) {
-        const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
-        Uint32 value;
-        std::copy_n(row + x * 4, 4, reinterpret_cast<uint8_t*>(&value));
-        Rgba p;
-        SDL_GetRGBA(value, surface->format, &p.r, &p.g, &p.b, &p.a);
-        image.pixels.push_back(p);
-      }
-    SDL_UnlockSurface(surface);
-  }
-  SDL_FreeSurface(surface);
+  Image image = load_picture(path);
+  if (image.pixels.empty()) ADD_FAILURE() << path << ": " << IMG_GetError();
   return image;
 }
 

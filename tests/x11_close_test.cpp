@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/child.h"
+#include "tests/support/window.h"
 
 namespace {
 
@@ -22,14 +23,9 @@ CHILD_SCENARIO(window_until_quit) {
     return 2;
   }
   SDL_WM_SetCaption(std::getenv(kTitleVariable), nullptr);
-  std::fputs("ready\n", stdout);
-  std::fflush(stdout);
   // No SDL_Quit: it unloads the GL driver, and the leak checker could no longer name the driver's
   // blocks to pass them over.
-  SDL_Event event;
-  while (SDL_WaitEvent(&event))
-    if (event.type == SDL_QUIT) return 0;
-  return 3;
+  return say_ready_and_wait_for_quit();
 }
 
 ChildResult run_closer(const std::vector<std::string>& args, const ChildOptions& options = {}) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -105,16 +106,18 @@ Child::~Child() {
     if (fd >= 0) close(fd);
 }
 
-bool Child::pump() {
+bool Child::pump(int timeout_ms) {
   pollfd fds[2];
   int n = 0;
   if (out_ >= 0) fds[n++] = {out_, POLLIN, 0};
   if (err_ >= 0) fds[n++] = {err_, POLLIN, 0};
   if (n == 0) return false;
-  if (poll(fds, nfds_t(n), -1) < 0) {
+  const int ready = poll(fds, nfds_t(n), timeout_ms);
+  if (ready < 0) {
     check(errno == EINTR, "poll");
     return true;
   }
+  if (ready == 0) return false;
   for (int i = 0; i < n; ++i) {
     if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
     char buffer[65536];
@@ -130,9 +133,17 @@ bool Child::pump() {
   return true;
 }
 
-bool Child::read_stdout_until(std::string_view marker) {
-  while (result_.out.find(marker) == std::string::npos)
-    if (!pump()) return false;
+bool Child::read_stdout_until(std::string_view marker, int timeout_ms, size_t from) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (result_.out.find(marker, from) == std::string::npos) {
+    int left = -1;
+    if (timeout_ms >= 0) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= deadline) return false;
+      left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count()) + 1;
+    }
+    if (!pump(left)) return false;
+  }
   return true;
 }
 
@@ -167,4 +178,12 @@ ChildResult Child::finish() {
 ChildResult run_child(const char* scenario, const ChildOptions& options) {
   Child child(scenario, options);
   return child.finish();
+}
+
+void skip_leak_check_after_driver_unload(ChildOptions& options) {
+#ifdef __SANITIZE_ADDRESS__
+  options.env.push_back({"ASAN_OPTIONS", "detect_leaks=0"});
+#else
+  (void)options;
+#endif
 }

@@ -45,8 +45,9 @@ class Child {
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
 
-  // Reads until standard output holds `marker` (true) or both streams ended (false).
-  bool read_stdout_until(std::string_view marker);
+  // Reads until standard output holds `marker` at `from` or later (true), or both streams ended
+  // or `timeout_ms` passed without it (false); a negative timeout waits for ever.
+  bool read_stdout_until(std::string_view marker, int timeout_ms = -1, size_t from = 0);
   bool has_exited();
   void write_stdin(std::string_view text);
   void close_stdin();
@@ -59,7 +60,7 @@ class Child {
 
  private:
   void start(const std::vector<std::string>& argv, const ChildOptions& options);
-  bool pump();  // one poll round; false once both streams ended
+  bool pump(int timeout_ms = -1);  // one poll round; false once both streams ended or on timeout
 
   pid_t pid_ = -1;
   int in_ = -1, out_ = -1, err_ = -1;
@@ -69,3 +70,8 @@ class Child {
 };
 
 ChildResult run_child(const char* scenario, const ChildOptions& options = {});
+
+// A whole program that shuts SDL down unloads the GL driver, whose blocks kept until exit are
+// then reported from an unnamed module that no suppression can name. Under the sanitizers such a
+// program runs without the leak check; memory errors and undefined behaviour still end it.
+void skip_leak_check_after_driver_unload(ChildOptions& options);

@@ -6,6 +6,8 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cstdio>
+
 #include "nuvra.h"
 
 // "Nuvra System 초기화 중.....완료"
@@ -47,6 +49,15 @@ std::vector<int> viewport() {
 }
 
 void take_new_window_size() { SDL_GL_SwapBuffers(); }
+
+int say_ready_and_wait_for_quit() {
+  std::fputs("ready\n", stdout);
+  std::fflush(stdout);
+  SDL_Event event;
+  while (SDL_WaitEvent(&event))
+    if (event.type == SDL_QUIT) return 0;
+  return 3;
+}
 
 void WindowTest::SetUp() { report_ = open_test_window(); }
 

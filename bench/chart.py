@@ -1,0 +1,490 @@
+#!/usr/bin/env python3
+"""Turns the benchmarks' results into one chart and the figures of docs/performance.md.
+
+Usage: chart.py RESULTS_DIR CHART.png PERFORMANCE.md
+
+RESULTS_DIR holds one Google Benchmark JSON file per bench binary, machine.txt and, when the
+frame was profiled, the callgrind output of its passes. The figures replace what stands between
+the markers of the Markdown file; the rest of it is left as it is.
+"""
+import glob
+import json
+import math
+import os
+import re
+import sys
+
+import matplotlib
+
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402
+
+BEGIN = "<!-- figures: written by scripts/bench -->"
+END = "<!-- end of figures -->"
+
+SCENES = [
+    ("text_buttons", "1. Text buttons, one frame"),
+    ("drawing", "2. Images, labels, lists, one frame"),
+    ("pointer", "3. Pointer, one event"),
+    ("store", "4. Store"),
+]
+
+LABELS = {
+    "text_buttons/pass": "whole pass",
+    "text_buttons/render": "objects_render",
+    "drawing/plain_buttons_pass": "plain buttons, pass",
+    "drawing/image_buttons_pass": "image buttons, pass",
+    "drawing/image_buttons_render": "image buttons, objects_render",
+    "drawing/labels_pass": "labels, pass",
+    "drawing/labels_render": "labels, objects_render",
+    "drawing/lists_pass": "lists (N lines), pass",
+    "drawing/lists_render": "lists (N lines), objects_render",
+    "pointer/motion": "motion",
+    "pointer/button": "button",
+    "store/create": "create N",
+    "store/find_last": "find the last",
+    "store/group_setter": "group setter",
+    "store/remove_oldest_first": "remove all, oldest first",
+    "store/remove_newest_first": "remove all, newest first",
+}
+
+UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def load_runs(results):
+    """Every run, as the median of its repetitions when it was repeated."""
+    runs = []
+    for path in sorted(glob.glob(os.path.join(results, "*.json"))):
+        with open(path) as f:
+            data = json.load(f)
+        entries = [run for run in data["benchmarks"] if not run.get("error_occurred")]
+        medians = {run["run_name"] for run in entries if run.get("aggregate_name") == "median"}
+        for run in entries:
+            if run["run_name"] in medians and run.get("aggregate_name") != "median":
+                continue
+            if run.get("run_type") == "aggregate" and run.get("aggregate_name") != "median":
+                continue
+            run["seconds"] = run["real_time"] * UNIT_SECONDS[run["time_unit"]]
+            runs.append(run)
+    return runs
+
+
+def series_key(run):
+    """The benchmark's family and every argument but N, e.g. ('pointer/motion', 'callbacks=1')."""
+    parts = run["run_name"].split("/")
+    family = "/".join(parts[:2])
+    extra = []
+    for part in parts[2:]:
+        if ":" in part:
+            name, value = part.split(":", 1)
+            if name != "N":
+                extra.append(f"{name}={value}")
+    return family, ", ".join(extra)
+
+
+def label_of(key):
+    family, extra = key
+    label = LABELS.get(family, family.split("/", 1)[-1])
+    if extra == "callbacks=1":
+        return label + ", with callbacks"
+    if extra == "callbacks=0":
+        return label + ", no callbacks"
+    return f"{label}, {extra}" if extra else label
+
+
+def collect(runs, scene):
+    """Series of one scene: {key: [(N, seconds, run), ...]} in N order."""
+    series = {}
+    for run in runs:
+        if not run["run_name"].startswith(scene + "/") or "N" not in run:
+            continue
+        series.setdefault(series_key(run), []).append((int(run["N"]), run["seconds"], run))
+    # The group setter's diagonal, M = N, is what grows as M x N.
+    diagonal = [(int(run["N"]), run["seconds"], run) for run in runs
+                if run["run_name"].startswith(scene + "/group_setter/")
+                and int(run.get("M", -1)) == int(run["N"])]
+    if diagonal:
+        series[("store/group_setter", "M=N")] = diagonal
+    for points in series.values():
+        points.sort(key=lambda point: point[0])
+    return series
+
+
+def format_time(seconds):
+    for unit, scale in (("s", 1.0), ("ms", 1e-3), ("µs", 1e-6)):
+        if seconds >= scale:
+            return f"{seconds / scale:.3g} {unit}"
+    return f"{seconds / 1e-9:.3g} ns"
+
+
+def growth(points):
+    """The exponent k of cost ~ N^k between the smallest and the largest N."""
+    (n0, t0, _), (n1, t1, _) = points[0], points[-1]
+    if n1 == n0 or t0 <= 0:
+        return ""
+    return f"N^{math.log(t1 / t0) / math.log(n1 / n0):.2f}"
+
+
+def table(series, value, fmt, with_growth=True):
+    sizes = sorted({n for points in series.values() for n, _, _ in points})
+    head = "| | " + " | ".join(f"N = {n:,}" for n in sizes)
+    head += " | grows as |" if with_growth else " |"
+    rule = "|---" * (len(sizes) + 1 + int(with_growth)) + "|"
+    lines = [head, rule]
+    for key, points in series.items():
+        by_n = {point[0]: value(point) for point in points}
+        cells = [fmt(by_n[n]) if n in by_n else "" for n in sizes]
+        row = f"| {label_of(key)} | " + " | ".join(cells)
+        if with_growth:
+            row += f" | {growth(points)}"
+        lines.append(row + " |")
+    return "\n".join(lines)
+
+
+def text_piece_table(runs):
+    pieces = {run["run_name"].split("/")[1]: run for run in runs
+              if run["run_name"].startswith("text_piece/")}
+    if not pieces:
+        return []
+    rows = [("ttf_render", "TTF_RenderUTF8_Blended and SDL_FreeSurface of \"Btn 500\""),
+            ("blit_text", "blit_text of that surface (state, glDrawPixels), then glFinish")]
+    lines = ["One text, piece by piece:", "", "| | time | allocations | bytes |",
+             "|---|---|---|---|"]
+    for key, label in rows:
+        if key in pieces:
+            run = pieces[key]
+            lines.append(f"| {label} | {format_time(run['seconds'])} | {run['allocs']:,.0f} | "
+                         f"{run['alloc_bytes'] / 1024:,.1f} KiB |")
+    return lines + [""]
+
+
+def startup_figures(runs):
+    process = next((r for r in runs if r["run_name"].startswith("startup/process")), None)
+    memory = next((r for r in runs if r["run_name"].startswith("startup/memory")), None)
+    return process, memory
+
+
+# Where the instructions of the profiled passes go, by the function that each call site of the
+# framework names: the GL driver's symbols are stripped, but our call sites are not.
+PROFILE_PARTS = [
+    ("text rasterisation (TTF_RenderUTF8_Blended: SDL_ttf, FreeType, the surface)",
+     {"TTF_RenderUTF8_Blended"}),
+    ("text surfaces released (SDL_FreeSurface)", {"SDL_FreeSurface"}),
+    ("pixel transfer (glDrawPixels)", {"glDrawPixels"}),
+    ("GL state calls (enable, blend, zoom, raster position, colour, texture, line mode)",
+     {"glEnable", "glDisable", "glBlendFunc", "glPixelZoom", "ext_glWindowPos2iARB",
+      "glRasterPos2i", "glColor3f", "glColor4f", "glLineWidth", "glPolygonMode", "glBindTexture",
+      "glTexParameteri", "glTexEnvf", "glAlphaFunc", "ext_glBlendColorEXT"}),
+    ("geometry (glRectf, glBegin/glEnd, vertices)",
+     {"glRectf", "glBegin", "glEnd", "glVertex2i", "glTexCoord2f"}),
+    ("clear (glClear)", {"glClear"}),
+    ("swap (SDL_GL_SwapBuffers)", {"SDL_GL_SwapBuffers"}),
+    ("finish (glFinish)", {"glFinish"}),
+    ("event queue (SDL_PollEvent)", {"SDL_PollEvent"}),
+]
+API_CALL = re.compile(r"\b((?:ext_)?gl[A-Z]\w*|SDL_\w+|TTF_\w+)\s*\(")
+REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def source_line(path, line, cache={}):
+    if path not in cache:
+        try:
+            with open(path) as f:
+                cache[path] = f.read().splitlines()
+        except OSError:
+            cache[path] = []
+    lines = cache[path]
+    return lines[line - 1] if 0 < line <= len(lines) else ""
+
+
+def ours(path, root):
+    """A file of the framework or of the benchmark driving it; the allocation counter runs inside
+    the libraries' own calls, so its calls are theirs."""
+    return path.startswith(root + "/") and "/bench/support/" not in path
+
+
+def parse_callgrind(path, root):
+    """Calls from our source lines into other code, {(file, line, callee): [calls, inclusive]},
+    the self cost of our code by file, and the thread's total."""
+    names = {"fl": {}, "fn": {}, "ob": {}}
+    table_of = {"fl": "fl", "fi": "fl", "fe": "fl", "cfi": "fl", "cfl": "fl", "fn": "fn",
+                "cfn": "fn", "ob": "ob", "cob": "ob"}
+    calls, own, total = {}, {}, 0
+    file = sub_file = callee = ""
+    callee_file = None  # given only when the callee's file differs from the caller's
+    last = 0
+    pending = None
+    with open(path) as f:
+        for raw in f:
+            line = raw.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            key, sep, value = line.partition("=")
+            if sep and key in table_of:
+                match = re.match(r"\((\d+)\)(?:\s+(.*))?$", value)
+                table = names[table_of[key]]
+                if match:
+                    if match.group(2) is not None:
+                        table[match.group(1)] = match.group(2)
+                    value = table.get(match.group(1), "")
+                if key == "fl":
+                    file = sub_file = value
+                elif key in ("fi", "fe"):
+                    sub_file = value
+                elif key == "fn":
+                    sub_file = file
+                elif key in ("cfi", "cfl"):
+                    callee_file = value
+                elif key == "cfn":
+                    callee = value
+                continue
+            if key == "calls":
+                pending = (int(value.split()[0]), callee, callee_file or sub_file)
+                callee_file = None
+                continue
+            if line.startswith("totals:"):
+                total = int(line.split()[1])
+                continue
+            if not (line[0].isdigit() or line[0] in "+-*"):
+                continue
+            parts = line.split()
+            position = parts[0]
+            if position == "*":
+                number = last
+            elif position[0] in "+-":
+                number = last + int(position)
+            else:
+                number = int(position)
+            last = number
+            cost = int(parts[1]) if len(parts) > 1 else 0
+            if pending:
+                count, name, name_file = pending
+                pending = None
+                if ours(sub_file, root) and not ours(name_file, root):
+                    entry = calls.setdefault((sub_file, number, name), [0, 0])
+                    entry[0] += count
+                    entry[1] += cost
+            elif ours(sub_file, root):
+                own[sub_file] = own.get(sub_file, 0) + cost
+    return calls, own, total
+
+
+def thread_dumps(results, scene):
+    """The main thread's dump of the passes, and the totals of the other threads."""
+    dumps = glob.glob(os.path.join(results, f"callgrind.{scene}.out*"))
+    main = [d for d in dumps if re.search(r"\.out\.\d+-01$", d)]
+    others = 0
+    for dump in dumps:
+        if re.search(r"\.out-\d+$", dump) and not dump.endswith("-01"):
+            with open(dump) as f:
+                others += next((int(l.split()[1]) for l in f if l.startswith("totals:")), 0)
+    return (main[0] if main else None), others
+
+
+def profile_figures(results):
+    """Shares of the profiled passes, or None when there was no profile."""
+    main, rasteriser = thread_dumps(results, "text_buttons")
+    if not main:
+        return None
+    calls, own, main_total = parse_callgrind(main, REPOSITORY)
+    # The other threads are llvmpipe's rasterisers, zeroed with the main thread. The pass of plain
+    # buttons tells what its fills and the clear cost them.
+    _, plain_rasteriser = thread_dumps(results, "plain_buttons")
+    fills = min(plain_rasteriser, rasteriser)
+    total = main_total + rasteriser
+    with open(os.path.join(results, "profile.text_buttons.txt")) as f:
+        passes = int(re.search(r"passes (\d+)", f.read()).group(1))
+    sites = []
+    for (file, line, callee), (count, cost) in calls.items():
+        named = API_CALL.search(source_line(file, line))
+        sites.append((named.group(1) if named else callee, file, line, count, cost))
+    parts = []
+    for label, functions in PROFILE_PARTS:
+        parts.append((label, sum(site[4] for site in sites if site[0] in functions)))
+    framework = sum(cost for file, cost in own.items() if "/bench/" not in file)
+    parts.append(("the framework's own code (tree walk, layout; self cost)", framework))
+    parts.append(("rasteriser threads: the texts' pixels (all but the next line)",
+                  rasteriser - fills))
+    parts.append(("rasteriser threads: fills and clear (as in a pass of plain buttons)", fills))
+    counted = sum(ir for _, ir in parts)
+    parts.append(("everything else (the benchmark's loop, other calls)", max(total - counted, 0)))
+    sites.sort(key=lambda site: -site[4])
+    return {"passes": passes, "total": total, "parts": parts, "sites": sites[:12]}
+
+
+def machine(results):
+    try:
+        with open(os.path.join(results, "machine.txt")) as f:
+            return [line.rstrip("\n") for line in f if line.strip()]
+    except OSError:
+        return []
+
+
+def markdown(runs, results):
+    out = []
+    info = machine(results)
+    if info:
+        out.append("The machine:")
+        out.append("")
+        out.extend(f"- {line}" for line in info)
+        out.append("")
+    for scene, title in SCENES:
+        series = collect(runs, scene)
+        if not series:
+            continue
+        out.append(f"### {title}")
+        out.append("")
+        out.append(table(series, lambda point: point[1], format_time))
+        out.append("")
+        allocating = {k: v for k, v in series.items() if "allocs" in v[0][2]}
+        if allocating and scene in ("text_buttons", "drawing"):
+            counted = [point[2] for points in allocating.values() for point in points]
+            where = ("all of them on the main thread" if all(
+                round(run["allocs"]) == round(run["main_allocs"]) for run in counted)
+                else "in every thread")
+            out.append(f"Heap allocations per frame and the bytes they ask for ({where}):")
+            out.append("")
+            out.append(table(allocating, lambda point: point[2],
+                             lambda run: f"{run['allocs']:,.0f} ({run['alloc_bytes'] / 1024:,.0f}"
+                                         " KiB)",
+                             with_growth=False))
+            out.append("")
+        if scene == "text_buttons":
+            out.extend(text_piece_table(runs))
+    process, memory = startup_figures(runs)
+    if process or memory:
+        out.append("### 5. Start-up")
+        out.append("")
+        out.append("| | |")
+        out.append("|---|---|")
+        if process:
+            out.append(f"| whole process: exec, create_system, open_window, shut-down, exit | "
+                       f"{format_time(process['seconds'])} |")
+        if memory:
+            out.append(f"| create_system, in the process | {memory['create_system_ms']:.1f} ms |")
+            out.append(f"| open_window, in the process | {memory['open_window_ms']:.1f} ms |")
+            out.append(f"| resident after start-up (VmRSS) | "
+                       f"{memory['rss_startup_kib'] / 1024:.1f} MiB |")
+            for key, label in (("rss_llvm_kib", "libLLVM's pages"),
+                               ("rss_gl_driver_kib", "Mesa's software driver's pages"),
+                               ("rss_files_kib", "every other file's pages"),
+                               ("rss_anonymous_kib", "anonymous: heap, system record, buffers")):
+                if key in memory:
+                    out.append(f"| of which {label} | {memory[key] / 1024:.1f} MiB |")
+            out.append(f"| resident with all 65,535 nodes in use by buttons | "
+                       f"{memory['rss_full_pool_kib'] / 1024:.1f} MiB |")
+            out.append(f"| the system record (pools inline) | "
+                       f"{memory['record_kib'] / 1024:.1f} MiB |")
+            out.append(f"| the 65,535 button payloads | {memory['payload_kib'] / 1024:.1f} MiB |")
+        out.append("")
+    profile = profile_figures(results)
+    if profile:
+        per_pass = profile["total"] / profile["passes"]
+        out.append("### Where the 1,000-button frame goes")
+        out.append("")
+        out.append(f"Instructions counted by callgrind over {profile['passes']} whole passes: "
+                   f"{per_pass / 1e6:,.1f} million per pass, all threads.")
+        out.append("")
+        out.append("| part | instructions per pass | share |")
+        out.append("|---|---|---|")
+        for label, ir in profile["parts"]:
+            out.append(f"| {label} | {ir / profile['passes'] / 1e6:,.2f} M | "
+                       f"{100 * ir / profile['total']:.1f} % |")
+        out.append("")
+        out.append("The costliest call sites, inclusive of all they call on the main thread:")
+        out.append("")
+        out.append("| call | where | calls per pass | instructions per call | share |")
+        out.append("|---|---|---|---|---|")
+        for name, file, line, count, cost in profile["sites"]:
+            where = os.path.relpath(file, REPOSITORY)
+            out.append(f"| `{name}` | {where}:{line} | {count / profile['passes']:,.0f} | "
+                       f"{cost / count:,.0f} | {100 * cost / profile['total']:.1f} % |")
+        out.append("")
+    return "\n".join(out), profile
+
+
+def plot_series(axis, series, title, value=lambda point: point[1] * 1e3, unit="ms"):
+    for key, points in series.items():
+        if len(points) < 2:
+            continue
+        axis.plot([n for n, _, _ in points], [value(point) for point in points], marker="o",
+                  label=label_of(key))
+    axis.set_xscale("log")
+    axis.set_yscale("log")
+    axis.set_xlabel("N")
+    axis.set_ylabel(unit)
+    axis.set_title(title, fontsize=10)
+    axis.grid(True, which="both", alpha=0.3)
+    axis.legend(fontsize=7)
+
+
+def bars(axis, names, values, unit, title, colour):
+    axis.bar(names, values, color=colour)
+    for x, value in enumerate(values):
+        axis.annotate(f"{value:.1f}", (x, value), ha="center", va="bottom", fontsize=8)
+    axis.set_ylabel(unit)
+    axis.set_title(title, fontsize=10)
+    axis.tick_params(axis="x", labelsize=8)
+
+
+def chart(runs, profile, path):
+    figure, axes = plt.subplots(2, 4, figsize=(20, 9.5))
+    axes = axes.flatten()
+    for axis, (scene, title) in zip(axes, SCENES):
+        series = collect(runs, scene)
+        if series:
+            plot_series(axis, series, title)
+        else:
+            axis.set_title(title + " (not measured)", fontsize=10)
+    allocating = {key: points for scene in ("text_buttons", "drawing")
+                  for key, points in collect(runs, scene).items()
+                  if "pass" in key[0] and "allocs" in points[0][2]}
+    title = "Heap allocations per pass, all threads"
+    if allocating:
+        plot_series(axes[4], allocating, title, lambda point: max(point[2]["allocs"], 0.5),
+                    "allocations")
+    else:
+        axes[4].set_title(title + " (not measured)", fontsize=10)
+    process, memory = startup_figures(runs)
+    if memory:
+        bars(axes[5], ["whole process", "create_system", "open_window"],
+             [process["seconds"] * 1e3 if process else 0, memory["create_system_ms"],
+              memory["open_window_ms"]], "ms", "5. Start-up time", "tab:blue")
+        bars(axes[6], ["start-up", "libLLVM", "anon.", "full pool", "record"],
+             [memory["rss_startup_kib"] / 1024, memory.get("rss_llvm_kib", 0) / 1024,
+              memory.get("rss_anonymous_kib", 0) / 1024, memory["rss_full_pool_kib"] / 1024,
+              memory["record_kib"] / 1024], "MiB", "5. Resident memory (VmRSS)", "tab:orange")
+    axis = axes[7]
+    if profile:
+        shown = [(label.split(" (")[0], 100 * ir / profile["total"])
+                 for label, ir in profile["parts"] if ir >= profile["total"] / 1000]
+        labels = [label for label, _ in shown]
+        shares = [share for _, share in shown]
+        axis.barh(labels[::-1], shares[::-1], color="tab:green")
+        axis.set_xlabel("% of the instructions of a pass")
+        axis.tick_params(axis="y", labelsize=7)
+        axis.set_title("Where the 1,000-button pass goes (callgrind)", fontsize=10)
+    else:
+        axis.set_title("Where the 1,000-button pass goes (not measured)", fontsize=10)
+    figure.suptitle("Nuvra: cost against N", fontsize=13)
+    figure.tight_layout()
+    figure.savefig(path, dpi=72)
+
+
+def main():
+    results, png, md = sys.argv[1:4]
+    runs = load_runs(results)
+    figures, profile = markdown(runs, results)
+    chart(runs, profile, png)
+    with open(md) as f:
+        text = f.read()
+    if BEGIN not in text or END not in text:
+        sys.exit(f"{md}: no figure markers")
+    head, rest = text.split(BEGIN, 1)
+    tail = rest.split(END, 1)[1]
+    with open(md, "w") as f:
+        f.write(f"{head}{BEGIN}\n\n{figures}\n{END}{tail}")
+
+
+if __name__ == "__main__":
+    main()

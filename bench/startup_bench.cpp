@@ -1,0 +1,128 @@
+// bench/startup_bench.cpp: start-up as a whole process, and the memory it keeps. Each measured
+// process is this binary again, started with --mode.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "bench/support/bench.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double elapsed_ms(Clock::time_point since) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
+}
+
+// Starts this binary in `mode` with standard input empty, standard output into `out` (or
+// /dev/null when it is -1), and waits for it. The exit status, or -1 when it did not exit.
+int run_self(const char* mode, int out) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (out >= 0)
+    posix_spawn_file_actions_adddup2(&actions, out, 1);
+  else
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  char self[] = "/proc/self/exe";
+  char mode_flag[] = "--mode";
+  std::string mode_name = mode;
+  char* argv[] = {self, mode_flag, mode_name.data(), nullptr};
+  pid_t pid;
+  const int failed = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// The whole process: exec, libraries, create_system, open_window, shut-down, exit.
+void startup_process(benchmark::State& state) {
+  for (auto _ : state)
+    if (run_self("start", -1) != 0) state.SkipWithError("the start-up process failed");
+}
+
+// One child reports what start-up keeps resident and what a full pool of buttons adds to it.
+void startup_memory(benchmark::State& state) {
+  for (auto _ : state) {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return state.SkipWithError("no pipe");
+    const int status = run_self("memory", pipe_ends[1]);
+    close(pipe_ends[1]);
+    char report[512] = {};
+    const ssize_t got = read(pipe_ends[0], report, sizeof report - 1);
+    close(pipe_ends[0]);
+    constexpr const char* kNames[] = {"create_system_ms", "open_window_ms",    "rss_startup_kib",
+                                      "rss_llvm_kib",     "rss_gl_driver_kib", "rss_files_kib",
+                                      "rss_anonymous_kib", "rss_full_pool_kib", "record_kib",
+                                      "payload_kib"};
+    const char* cursor = report;
+    for (const char* name : kNames) {
+      char* end;
+      const double value = std::strtod(cursor, &end);
+      if (status != 0 || got <= 0 || end == cursor)
+        return state.SkipWithError("the memory process failed");
+      state.counters[name] = value;
+      cursor = end;
+    }
+  }
+}
+
+}  // namespace
+
+BENCH_MODE(start) {
+  create_system();
+  open_window(kWindowWidth, kWindowHeight, 32);
+  shutdown_system();
+  return 0;
+}
+
+// Prints: create_system ms, open_window ms, VmRSS after start-up and its parts by mapping, VmRSS
+// with every object node in use by a button, the system record's size and the buttons'
+// payloads, all sizes in KiB.
+BENCH_MODE(memory) {
+  auto since = Clock::now();
+  without_console([] { create_system(); });
+  const double create_ms = elapsed_ms(since);
+  since = Clock::now();
+  without_console([] { open_window(kWindowWidth, kWindowHeight, 32); });
+  const double window_ms = elapsed_ms(since);
+  const long startup_kib = resident_kib();
+  const ResidentParts parts = resident_parts();
+  int created = 0;
+  for (int i = 0; objects_create(&g_system->objects, KIND_BUTTON, 0, 0, 60, 24) != 0; ++i)
+    ++created;
+  const long full_kib = resident_kib();
+  std::printf("%.3f %.3f %ld %ld %ld %ld %ld %ld %.1f %.1f\n", create_ms, window_ms, startup_kib,
+              parts.llvm_kib, parts.driver_kib, parts.other_files_kib, parts.anonymous_kib,
+              full_kib, sizeof(NuvraSystem) / 1024.0, created * sizeof(ButtonData) / 1024.0);
+  std::fflush(stdout);
+  shutdown_system();
+  return created == int(OBJECT_POOL_SIZE) ? 0 : 1;
+}
+
+// The driver that drew the figures, for the record of the machine.
+BENCH_MODE(gl_info) {
+  without_console([] {
+    create_system();
+    open_window(kWindowWidth, kWindowHeight, 32);
+  });
+  std::printf("%s\n%s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+              reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  std::fflush(stdout);
+  shutdown_system();
+  return 0;
+}
+
+BENCHMARK(startup_process)->Name("startup/process")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(startup_memory)->Name("startup/memory")->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,14 @@
+// bench/support/alloc_count.h: counts the heap allocations made while counting is on. The bench
+// binaries interpose the C allocator (operator new goes through it too), so every library's
+// allocations are seen: SDL, SDL_ttf, FreeType and the GL driver's.
+#pragma once
+#include <cstdint>
+
+struct AllocCounts {
+  uint64_t calls;       // malloc, calloc, realloc and the aligned forms, in every thread
+  uint64_t bytes;       // bytes asked for by those calls
+  uint64_t main_calls;  // the calls made by the thread that started counting
+};
+
+void start_counting_allocations();
+AllocCounts stop_counting_allocations();  // what was counted since the start

@@ -1,0 +1,149 @@
+// bench/support/bench.cpp: the shared pieces of the benchmarks, and their main.
+#include "bench/support/bench.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string_view>
+
+namespace {
+
+std::map<std::string, BenchMode>& modes() {
+  static std::map<std::string, BenchMode> registered;
+  return registered;
+}
+
+int saved_stdout = -1;
+
+}  // namespace
+
+BenchModeRegistrar::BenchModeRegistrar(const char* name, BenchMode mode) { modes()[name] = mode; }
+
+void discard_console_begin() {
+  std::fflush(stdout);
+  saved_stdout = dup(1);
+  const int null = open("/dev/null", O_WRONLY);
+  if (saved_stdout < 0 || null < 0 || dup2(null, 1) < 0) std::abort();
+  close(null);
+}
+
+void discard_console_end() {
+  std::fflush(stdout);
+  dup2(saved_stdout, 1);
+  close(saved_stdout);
+  saved_stdout = -1;
+}
+
+void start_bench_system() {
+  if (!g_system) without_console([] { create_system(); });
+}
+
+void open_bench_window() {
+  start_bench_system();
+  if (!g_system->screen) without_console([] { open_window(kWindowWidth, kWindowHeight, 32); });
+}
+
+Cell grid_cell(int index, int width, int height) {
+  const int columns = kWindowWidth / width;
+  const int rows = kWindowHeight / height;
+  const int column = index % columns;
+  const int row = index / columns % rows;
+  return {uint16_t(column * width), uint16_t(row * height)};
+}
+
+NuvraSystem* make_bare_store() {
+  auto* store = static_cast<NuvraSystem*>(std::calloc(1, sizeof(NuvraSystem)));
+  if (!store) std::abort();
+  objects_lay_pools(&store->objects);
+  return store;
+}
+
+void free_bare_store(NuvraSystem* store) {
+  remove_all_objects(&store->objects);
+  std::free(store);
+}
+
+void remove_all_objects(ObjectManager* objects, bool textures) {
+  ObjectList* const top = &objects->top_level;
+  while (list_first(top) != list_end(top)) {
+    ObjectNode* const node = list_first(top);
+    if (ButtonData* button = textures ? button_data(node) : nullptr)
+      for (StateBlock& look : button->states)
+        if (look.texture) glDeleteTextures(1, &look.texture);
+    objects_remove(objects, int32_t(node->id));
+  }
+}
+
+long resident_kib() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (!status) return -1;
+  long kib = -1;
+  char line[256];
+  while (std::fgets(line, sizeof line, status))
+    if (std::sscanf(line, "VmRSS: %ld kB", &kib) == 1) break;
+  std::fclose(status);
+  return kib;
+}
+
+ResidentParts resident_parts() {
+  ResidentParts parts{};
+  std::FILE* smaps = std::fopen("/proc/self/smaps", "r");
+  if (!smaps) return parts;
+  long* counted = &parts.anonymous_kib;
+  char line[512];
+  while (std::fgets(line, sizeof line, smaps)) {
+    long kib;
+    if (std::sscanf(line, "Rss: %ld kB", &kib) == 1) {
+      *counted += kib;
+      continue;
+    }
+    unsigned long from, to;
+    // A mapping's header line: its range, then its path when it maps a file.
+    if (std::sscanf(line, "%lx-%lx ", &from, &to) != 2) continue;
+    const char* path = std::strchr(line, '/');
+    if (!path)
+      counted = &parts.anonymous_kib;
+    else if (std::strstr(path, "libLLVM"))
+      counted = &parts.llvm_kib;
+    else if (std::strstr(path, "/dri/"))
+      counted = &parts.driver_kib;
+    else
+      counted = &parts.other_files_kib;
+  }
+  std::fclose(smaps);
+  return parts;
+}
+
+void AllocationTally::end() {
+  const AllocCounts counted = stop_counting_allocations();
+  total_.calls += counted.calls;
+  total_.bytes += counted.bytes;
+  total_.main_calls += counted.main_calls;
+}
+
+void AllocationTally::report(benchmark::State& state) const {
+  using benchmark::Counter;
+  state.counters["allocs"] = Counter(double(total_.calls), Counter::kAvgIterations);
+  state.counters["alloc_bytes"] = Counter(double(total_.bytes), Counter::kAvgIterations);
+  state.counters["main_allocs"] = Counter(double(total_.main_calls), Counter::kAvgIterations);
+}
+
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::string_view(argv[1]) == "--mode") {
+    const auto mode = modes().find(argv[2]);
+    if (mode == modes().end()) {
+      std::fprintf(stderr, "%s: no mode %s\n", argv[0], argv[2]);
+      return 2;
+    }
+    return mode->second(argc, argv);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

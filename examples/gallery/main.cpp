@@ -1,0 +1,167 @@
+// examples/gallery/main.cpp: one screen with every kind of object and every feature an
+// application reaches: labels with alignments, a list, panels with a border, an image with
+// translucency, buttons nested in a panel with text offsets, groups, a font size change, the
+// frame rate in the caption, and an object hidden and shown from a callback.
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+
+#include "nuvra.h"
+#include "platform/console.h"
+
+namespace {
+
+constexpr uint32_t colour(uint8_t r, uint8_t g, uint8_t b) {
+  return uint32_t(r) | uint32_t(g) << 8 | uint32_t(b) << 16;
+}
+
+// The objects the callbacks change.
+int32_t g_robot = 0, g_hide_button = 0, g_size_button = 0, g_fps_label = 0;
+bool g_robot_hidden = false;
+int g_font_size = 18;
+
+int32_t current_object() {
+  uint32_t id = 0;
+  query_object(QUERY_ID, QUERY_CURRENT, &id);
+  return int32_t(id);
+}
+
+void on_hover() {
+  const int32_t id = current_object();
+  std::printf("pointer on %s\n", id == g_hide_button ? "the hide button" : "the size button");
+}
+
+void on_press() {
+  if (current_object() == g_hide_button) {
+    g_robot_hidden = !g_robot_hidden;
+    set_visible(g_robot, !g_robot_hidden);
+    set_text(g_hide_button, g_robot_hidden ? "Show the robot" : "Hide the robot");
+    std::puts(g_robot_hidden ? "robot hidden" : "robot shown");
+  } else {
+    // One font serves every text, so all of them change size.
+    g_font_size = g_font_size == 18 ? 24 : 18;
+    set_font_size(g_font_size);
+    std::printf("text size %d\n", g_font_size);
+  }
+}
+
+void add_alignment_labels() {
+  struct Row {
+    const char* text;
+    uint8_t h_align, v_align;
+    uint32_t fill;
+  };
+  constexpr Row rows[] = {{"left, top", 0, 0, colour(250, 215, 160)},
+                          {"centre, middle", 1, 1, colour(190, 230, 170)},
+                          {"right, bottom", 2, 2, colour(170, 205, 245)}};
+  int x = 20;
+  for (const Row& row : rows) {
+    const int32_t label = create_label(x, 80, 240, 70);
+    set_fill_colour(label, row.fill);
+    set_text(label, row.text);
+    // After set_text, which centres.
+    set_text_align(label, row.h_align, row.v_align);
+    x += 260;
+  }
+}
+
+void add_list() {
+  const int32_t list = create_list(20, 170, 240, 210);
+  set_fill_colour(list, colour(245, 245, 235));
+  for (const char* line : {"A list holds lines,", "one below another,", "five pixels apart.",
+                           "It never wraps", "and never clips."})
+    add_list_line(list, line);
+}
+
+// A bordered panel with two buttons inside it, styled together as a group.
+void add_button_panel() {
+  const int32_t panel = create_panel(280, 170, 240, 210);
+  set_fill_colour(panel, colour(90, 100, 130));
+  set_panel_border(panel, 3);
+
+  // Child positions count from the panel's corner.
+  g_hide_button = create_button(20, 30, 200, 60);
+  g_size_button = create_button(20, 120, 200, 60);
+  attach_child(panel, g_hide_button);
+  attach_child(panel, g_size_button);
+
+  const int32_t buttons = create_group();
+  add_to_group(buttons, g_hide_button);
+  add_to_group(buttons, g_size_button);
+  set_state_colours(buttons, colour(235, 235, 245), colour(255, 240, 150), colour(240, 150, 90));
+  set_state_borders(buttons, 1, 2, 4);
+  set_callback(buttons, ON_HOVER, on_hover);
+  set_callback(buttons, ON_PRESS, on_press);
+
+  set_text(g_hide_button, "Hide the robot");
+  set_text(g_size_button, "Text size");
+  // Left-aligned, moved in from the edge by an offset.
+  set_text_align(g_size_button, 0, 1);
+  set_text_offset(g_size_button, 14, 0);
+}
+
+// The robot as a translucent textured panel, and a translucent plain panel over the list and
+// the button panel.
+void add_translucent_panels() {
+  g_robot = create_panel(555, 170, 210, 210);
+  load_panel_image(g_robot, "./Data/Image/robot.png");
+  set_translucent(g_robot, 1);
+  set_panel_border(g_robot, 1);
+
+  const int32_t veil = create_panel(20, 350, 500, 50);
+  set_fill_colour(veil, colour(200, 40, 120));
+  set_translucent(veil, 1);
+  set_panel_alpha(veil, 110);
+}
+
+// The frame rate, once the first second has been counted, in the caption and on a label.
+void show_frame_rate() {
+  static bool told = false;
+  char text[sizeof g_system->fps_text];
+  system_copy_fps_text(g_system, text);
+  if (!text[0]) return;
+  show_fps_in_caption();
+  set_text(g_fps_label, text);
+  if (!told) std::printf("frame rate %s, in the caption too\n", text);
+  told = true;
+}
+
+}  // namespace
+
+int main(int, char**) {
+  console_take_streams();
+  create_system();
+  set_caption("Nuvra gallery");
+  open_window(800, 600, 32);
+  set_clear_colour(52, 60, 78, 0);
+  set_font_size(g_font_size);
+
+  const int32_t title = create_label(20, 15, 760, 50);
+  set_fill_colour(title, colour(255, 255, 255));
+  set_text(title, "Nuvra gallery");
+  add_alignment_labels();
+  add_list();
+  add_button_panel();
+  add_translucent_panels();
+  const int32_t hint = create_label(20, 420, 760, 90);
+  set_fill_colour(hint, colour(200, 205, 220));
+  set_text(hint, "Hover and press the two buttons in the panel.");
+  set_text_align(hint, 0, 1);
+  g_fps_label = create_label(20, 530, 760, 50);
+  set_fill_colour(g_fps_label, colour(220, 225, 235));
+  set_text(g_fps_label, "counting frames...");
+
+  // The application's own loop: the frame loop's steps with the frame rate shown in between.
+  SDL_Event event;
+  for (bool quit = false; !quit;) {
+    clear_screen();
+    while (poll_event(&event))
+      if (event.type == SDL_QUIT) quit = true;
+    show_frame_rate();
+    render_frame();
+  }
+  shutdown_system();
+  return 0;
+}

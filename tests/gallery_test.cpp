@@ -1,0 +1,111 @@
+// The gallery end to end: the frame rate in its caption, an object hidden and shown from a
+// callback, and a font size change, seen on a real X server through a real X pointer.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/own_display.h"
+
+namespace {
+
+constexpr Rgba kGround = rgb(52, 60, 78);
+// Inside the robot's panel, clear of its outline.
+constexpr int kRobotLeft = 560, kRobotTop = 175, kRobotSide = 200;
+constexpr int kHideX = 400, kHideY = 230, kSizeX = 400, kSizeY = 320;
+
+double share_of_ground_in_robot(const Picture& window) {
+  int ground = 0;
+  for (int y = kRobotTop; y < kRobotTop + kRobotSide; ++y)
+    for (int x = kRobotLeft; x < kRobotLeft + kRobotSide; ++x) ground += window.at(x, y) == kGround;
+  return double(ground) / (kRobotSide * kRobotSide);
+}
+
+// Dark pixels of the title's text on its white label.
+int title_ink(const Picture& window) {
+  int ink = 0;
+  for (int y = 15; y < 65; ++y)
+    for (int x = 20; x < 780; ++x) ink += window.at(x, y).r < 128;
+  return ink;
+}
+
+class Gallery : public testing::Test {
+ protected:
+  void SetUp() override {
+    gallery_ = std::make_unique<OwnDisplayProgram>(std::vector<std::string>{NUVRA_GALLERY},
+                                                 "glWindowPos");
+    ASSERT_TRUE(gallery_->started());
+    // The caption turns into the frame rate after the first second.
+    const ChildResult found = gallery_->run({"/usr/bin/env", "timeout", "30", "xdotool",
+                                             "search", "--sync", "--name",
+                                             "^Nuvra gallery$| fps$"});
+    ASSERT_EQ(found.exit_status, 0) << found.err;
+    window_ = found.out.substr(0, found.out.find('\n'));
+    gallery_->name_window({"--id", window_});
+  }
+
+  std::string caption() {
+    const ChildResult name = gallery_->run({"/usr/bin/env", "xdotool", "getwindowname", window_});
+    EXPECT_EQ(name.exit_status, 0) << name.err;
+    return name.out.substr(0, name.out.find('\n'));
+  }
+
+  // The caption may change between reading and closing: then it is read again.
+  ChildResult close() {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      const ChildResult closer = gallery_->run({NUVRA_X11_CLOSE, caption()});
+      if (closer.exit_status == 0) break;
+    }
+    return gallery_->program().finish();
+  }
+
+  std::unique_ptr<OwnDisplayProgram> gallery_;
+  std::string window_;
+};
+
+TEST_F(Gallery, ShowsTheFrameRateInItsCaptionOnceTheFirstSecondIsCounted) {
+  gallery_->expect_line("frame rate ");
+  const std::string text = caption();
+  EXPECT_TRUE(text.ends_with(" / 60 fps")) << text;
+  EXPECT_GT(std::stoi(text), 0) << text;
+
+  const ChildResult result = close();
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+}
+
+// The frame-rate label changes by itself, so pictures are waited for by what they show.
+TEST_F(Gallery, HidesAndShowsTheRobotFromACallback) {
+  const double robot = share_of_ground_in_robot(gallery_->shot());
+  EXPECT_LT(robot, 0.7);
+
+  gallery_->move_to(kHideX, kHideY);
+  gallery_->expect_line("pointer on the hide button\n");
+  gallery_->xdotool({"mousedown", "1"});
+  gallery_->expect_line("robot hidden\n");
+  gallery_->shot_until([](const Picture& p) { return share_of_ground_in_robot(p) == 1.0; });
+
+  gallery_->xdotool({"mouseup", "1"});
+  gallery_->xdotool({"mousedown", "1"});
+  gallery_->expect_line("robot shown\n");
+  gallery_->shot_until([&](const Picture& p) { return share_of_ground_in_robot(p) == robot; });
+
+  const ChildResult result = close();
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+}
+
+TEST_F(Gallery, ChangesTheSizeOfEveryTextFromACallback) {
+  const int small = title_ink(gallery_->shot());
+  EXPECT_GT(small, 100);
+
+  gallery_->move_to(kSizeX, kSizeY);
+  gallery_->xdotool({"mousedown", "1"});
+  gallery_->expect_line("text size 24\n");
+  // Glyphs of 24 points against 18 cover more than a third more.
+  gallery_->shot_until([&](const Picture& p) { return title_ink(p) > small * 4 / 3; });
+
+  const ChildResult result = close();
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+}
+
+}  // namespace

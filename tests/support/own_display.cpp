@@ -1,0 +1,99 @@
+// tests/support/own_display.cpp: a program in a private Xvfb.
+#include "tests/support/own_display.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+
+OwnDisplayProgram::OwnDisplayProgram(const std::vector<std::string>& argv,
+                                     const std::string& ready) {
+  // Children are started without a search of PATH; env does that. Without -noreset the server
+  // resets when its last client leaves, and SDL, which opens the display once to probe it and
+  // closes it, would find it resetting when it comes back.
+  server_ = std::make_unique<Child>(
+      std::vector<std::string>{"/usr/bin/env", "Xvfb", "-displayfd", "1", "-screen", "0",
+                               "1024x768x24", "-nolisten", "tcp", "-noreset"},
+      ChildOptions{});
+  // Xvfb writes the display's number once it takes connections.
+  if (!server_->read_stdout_until("\n", kOwnDisplayWaitMs)) {
+    ADD_FAILURE() << "Xvfb did not start: " << server_->err();
+    return;
+  }
+  display_ = ":" + server_->out().substr(0, server_->out().find('\n'));
+  shots_ = std::filesystem::temp_directory_path() /
+           ("nuvra-own-display-" + std::to_string(getpid()));
+  std::filesystem::create_directories(shots_);
+
+  ChildOptions options;
+  options.env = {{"DISPLAY", display_}};
+  skip_leak_check_after_driver_unload(options);
+  program_ = std::make_unique<Child>(argv, options);
+  // A halt waits for one character of input; with none to come it ends at once.
+  program_->close_stdin();
+  started_ = program_->read_stdout_until(ready, kOwnDisplayWaitMs);
+  if (!started_)
+    ADD_FAILURE() << argv[0] << " did not write " << ready << "; it wrote:\n"
+                  << program_->out() << "\nand on standard error:\n"
+                  << program_->err();
+}
+
+OwnDisplayProgram::~OwnDisplayProgram() {
+  program_.reset();
+  server_.reset();
+  if (!shots_.empty()) std::filesystem::remove_all(shots_);
+}
+
+ChildResult OwnDisplayProgram::run(std::vector<std::string> argv) {
+  ChildOptions options;
+  options.env = {{"DISPLAY", display_}};
+  Child tool(argv, options);
+  return tool.finish();
+}
+
+void OwnDisplayProgram::xdotool(std::vector<std::string> args) {
+  args.insert(args.begin(), {"/usr/bin/env", "xdotool"});
+  const ChildResult result = run(args);
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+}
+
+void OwnDisplayProgram::move_to(int x, int y) {
+  xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+}
+
+void OwnDisplayProgram::expect_line(const std::string& line) {
+  ASSERT_TRUE(program_->read_stdout_until(line, kOwnDisplayWaitMs, read_))
+      << line << program_->err();
+  read_ = program_->out().find(line, read_) + line.size();
+}
+
+Picture OwnDisplayProgram::shot() { return take(true); }
+
+Picture OwnDisplayProgram::shot_until(const std::function<bool(const Picture&)>& wanted) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  Picture picture;
+  do {
+    picture = take(false);
+    if (wanted(picture)) return picture;
+  } while (std::chrono::steady_clock::now() < deadline);
+  ADD_FAILURE() << "the window never showed the picture waited for";
+  return picture;
+}
+
+Picture OwnDisplayProgram::take(bool changed) {
+  const std::string file = shots_ / ("shot-" + std::to_string(shot_count_++) + ".png");
+  std::vector<std::string> argv = {NUVRA_X11_SHOT, "--timeout", "20"};
+  argv.insert(argv.end(), window_.begin(), window_.end());
+  if (changed && !last_shot_.empty()) argv.insert(argv.end(), {"--changed-from", last_shot_});
+  argv.push_back(file);
+  const ChildResult result = run(argv);
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  last_shot_ = file;
+  return load_picture(file);
+}
+
+ChildResult OwnDisplayProgram::close(const std::string& title) {
+  const ChildResult closer = run({NUVRA_X11_CLOSE, title});
+  EXPECT_EQ(closer.exit_status, 0) << closer.err;
+  return program_->finish();
+}
