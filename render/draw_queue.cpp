@@ -76,7 +76,7 @@ int32_t latest_overlapping_batch(const DrawQueue* queue, const Box& box, int32_t
 
 uint32_t open_batch(DrawQueue* queue, DrawState state) {
   const uint32_t index = uint32_t(queue->batches.size());
-  queue->batches.push_back({state, kNone, kNone, 0, 0});
+  queue->batches.push_back({state, kNone, kNone, 0, 0, true});
   switch (state.pipe) {
     case Pipe::atlas: queue->last_atlas = index; break;
     case Pipe::blended_fill: queue->last_blended_fill = index; break;
@@ -120,6 +120,7 @@ void add(DrawQueue* queue, Command command, DrawState state, uint32_t a = kNone,
     queue->commands[joined.last].next = index;
   joined.last = index;
   ++joined.count;
+  joined.opaque_fills_only = joined.opaque_fills_only && command.shape == Shape::opaque_fill;
 
   // While there is one batch every command may join it: overlaps start to matter with the second.
   if (queue->grid_live) {
@@ -244,7 +245,17 @@ void set_up(GlSwitches* gl, const DrawState& state, const DrawTargets& targets) 
     case Pipe::pixels:
       turn(GL_TEXTURE_2D, false, &gl->texturing);
       break;
+    case Pipe::plain:
+      turn(GL_TEXTURE_2D, false, &gl->texturing);
+      turn(GL_BLEND, false, &gl->blending);
+      break;
   }
+}
+
+// Opaque fills need neither the texture nor blending, which cost every pixel; a batch that has
+// nothing else is drawn as the immediate-mode pass draws them.
+Pipe pipe_of(const Batch& batch) {
+  return batch.opaque_fills_only ? Pipe::plain : batch.state.pipe;
 }
 
 // Offsets into the bound vertex buffer.
@@ -299,7 +310,8 @@ void put_quad(Vertex* out, const Command& command, const DrawTargets& targets, P
   const float top = float(command.edges.top), bottom = float(command.edges.bottom);
   const float* colour = command.colour;
   switch (command.shape) {
-    case Shape::fill: {
+    case Shape::opaque_fill:
+    case Shape::blended_fill: {
       // Flat colour and texel: however the rectangle is split, every pixel inside is drawn once
       // alike. Texturing, when on, reads a texel of full coverage.
       const float s = pipe == Pipe::atlas ? (targets.solid_x + 0.5f) / targets.atlas_width : 0.0f;
@@ -380,7 +392,8 @@ void queue_begin(DrawQueue* queue, Box window) {
 }
 
 void queue_fill(DrawQueue* queue, const Edges& edges, const float colour[4], bool opaque) {
-  const Command command = command_of(Shape::fill, box_of(edges), edges, colour);
+  const Command command =
+      command_of(opaque ? Shape::opaque_fill : Shape::blended_fill, box_of(edges), edges, colour);
   if (opaque)
     add(queue, command, {Pipe::atlas, 0, 0, 0, 0}, queue->last_atlas, queue->last_blended_fill);
   else
@@ -438,7 +451,7 @@ void queue_flush(DrawQueue* queue, const DrawTargets& targets) {
     if (batch.state.pipe == Pipe::pixels) continue;
     Vertex* out = queue->vertices.data() + vertex_count;
     for (uint32_t i = batch.first; i != kNone; i = queue->commands[i].next, out += 4)
-      put_quad(out, queue->commands[i], targets, batch.state.pipe);
+      put_quad(out, queue->commands[i], targets, pipe_of(batch));
     vertex_count += batch.count * 4;
     largest = std::max<size_t>(largest, batch.count);
   }
@@ -452,12 +465,14 @@ void queue_flush(DrawQueue* queue, const DrawTargets& targets) {
 
   GlSwitches gl;
   for (const Batch& batch : queue->batches) {
-    set_up(&gl, batch.state, targets);
-    if (batch.state.pipe == Pipe::image || batch.state.pipe == Pipe::outline) {
+    DrawState state = batch.state;
+    state.pipe = pipe_of(batch);
+    set_up(&gl, state, targets);
+    if (state.pipe == Pipe::image || state.pipe == Pipe::outline) {
       glDrawArrays(GL_QUADS, GLint(batch.first_vertex), GLsizei(batch.count * 4));
       continue;
     }
-    if (batch.state.pipe != Pipe::pixels) {
+    if (state.pipe != Pipe::pixels) {
       // Flat rectangles and texel-for-pixel texts come out the same from any split into two
       // triangles, and indexed triangles cost the driver much less than quads.
       point_arrays_at(batch.first_vertex);

@@ -17,6 +17,7 @@ enum class Pipe : uint8_t {
   image,         // an object's own texture, alpha-tested
   outline,       // the edges of quads, at one line width
   pixels,        // texts copied with glDrawPixels
+  plain,         // untextured and unblended: how a batch of opaque fills alone is drawn
 };
 
 inline constexpr uint8_t kImageOpaque = 0;
@@ -37,7 +38,7 @@ struct Box {
   int32_t x0, y0, x1, y1;
 };
 
-enum class Shape : uint8_t { fill, image, outline, atlas_text, pixels_text };
+enum class Shape : uint8_t { opaque_fill, blended_fill, image, outline, atlas_text, pixels_text };
 
 struct Command {
   Box box;      // what it can touch, within the window
@@ -56,6 +57,7 @@ struct Batch {
   DrawState state;
   uint32_t first, last, count;  // its commands, linked through `next`
   uint32_t first_vertex;
+  bool opaque_fills_only;
 };
 
 struct GridEntry {
