@@ -22,6 +22,11 @@ bool overlap(const Box& a, const Box& b) {
   return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1;
 }
 
+bool contains(const Box& outer, const Box& inner) {
+  return outer.x0 <= inner.x0 && inner.x1 <= outer.x1 && outer.y0 <= inner.y0 &&
+         inner.y1 <= outer.y1;
+}
+
 Box within(const Box& box, const Box& bounds) {
   return {std::max(box.x0, bounds.x0), std::max(box.y0, bounds.y0), std::min(box.x1, bounds.x1),
           std::min(box.y1, bounds.y1)};
@@ -66,12 +71,30 @@ int32_t latest_overlapping_batch(const DrawQueue* queue, const Box& box, int32_t
       for (uint32_t entry = queue->cell_first[cell]; entry != kNone;
            entry = queue->grid[entry].next) {
         const Command& other = queue->commands[queue->grid[entry].command];
-        if (int32_t(other.batch) <= latest || !overlap(other.box, box)) continue;
+        if (other.dropped || int32_t(other.batch) <= latest || !overlap(other.box, box)) continue;
         latest = int32_t(other.batch);
         if (latest > enough) return latest;
       }
     }
   return latest;
+}
+
+// Drops every queued command that lies wholly inside `cover`, which a draw is about to write over.
+void drop_covered(DrawQueue* queue, const Box& box) {
+  const Box cover = within(box, queue->viewport);
+  if (is_empty(cover)) return;
+  const CellSpan span = cells_of(queue, cover);
+  for (int32_t row = span.row0; row <= span.row1; ++row)
+    for (int32_t column = span.column0; column <= span.column1; ++column) {
+      const size_t cell = size_t(row) * size_t(queue->columns) + size_t(column);
+      for (uint32_t entry = queue->cell_first[cell]; entry != kNone;
+           entry = queue->grid[entry].next) {
+        Command& other = queue->commands[queue->grid[entry].command];
+        if (other.dropped || !contains(cover, other.box)) continue;
+        other.dropped = true;
+        --queue->batches[other.batch].count;
+      }
+    }
 }
 
 uint32_t open_batch(DrawQueue* queue, DrawState state) {
@@ -96,17 +119,19 @@ uint32_t batch_for(const DrawQueue* queue, const Box& box, uint32_t a, uint32_t 
   if (first == last) return first;
   // Once an overlap rules out the later choice, later overlaps change nothing.
   const int32_t enough = int32_t(second != kNone ? second : first);
-  const int32_t latest = queue->grid_live ? latest_overlapping_batch(queue, box, enough) : 0;
+  const int32_t latest = latest_overlapping_batch(queue, box, enough);
   if (int32_t(first) >= latest) return first;
   if (second != kNone && int32_t(second) >= latest) return second;
   return kNone;
 }
 
-// Queues the command in the earliest batch it may join, or in a new batch of `state`.
-void add(DrawQueue* queue, Command command, DrawState state, uint32_t a = kNone,
-         uint32_t b = kNone) {
+// Queues the command in the earliest batch it may join, or in a new batch of `state`. What it
+// covers is dropped first, so that it orders nothing.
+void add(DrawQueue* queue, Command command, DrawState state, uint32_t a, uint32_t b = kNone,
+         bool covers = false) {
   command.box = within(command.box, queue->window);
   if (is_empty(command.box)) return;
+  if (covers) drop_covered(queue, command.box);
   uint32_t batch = queue->batches.empty() ? kNone : batch_for(queue, command.box, a, b);
   if (batch == kNone) batch = open_batch(queue, state);
   const uint32_t index = uint32_t(queue->commands.size());
@@ -121,14 +146,7 @@ void add(DrawQueue* queue, Command command, DrawState state, uint32_t a = kNone,
   joined.last = index;
   ++joined.count;
   joined.opaque_fills_only = joined.opaque_fills_only && command.shape == Shape::opaque_fill;
-
-  // While there is one batch every command may join it: overlaps start to matter with the second.
-  if (queue->grid_live) {
-    grid_add(queue, index);
-  } else if (queue->batches.size() > 1) {
-    queue->grid_live = true;
-    for (uint32_t i = 0; i < queue->commands.size(); ++i) grid_add(queue, i);
-  }
+  grid_add(queue, index);
 }
 
 uint32_t last_batch_if(const DrawQueue* queue, const DrawState& state) {
@@ -368,18 +386,18 @@ void reset(DrawQueue* queue) {
   queue->batches.clear();
   queue->last_atlas = queue->last_blended_fill = kNone;
   std::fill(std::begin(queue->last_outline), std::end(queue->last_outline), kNone);
-  if (queue->grid_live) {
+  if (!queue->grid.empty()) {
     std::fill(queue->cell_first.begin(), queue->cell_first.end(), kNone);
     std::fill(queue->cell_top_batch.begin(), queue->cell_top_batch.end(), -1);
     queue->grid.clear();
   }
-  queue->grid_live = false;
 }
 
 }  // namespace
 
-void queue_begin(DrawQueue* queue, Box window) {
+void queue_begin(DrawQueue* queue, Box window, Box viewport) {
   queue->window = window;
+  queue->viewport = viewport;
   queue->columns = std::max(1, (window.x1 - window.x0 + kCellSide - 1) / kCellSide);
   queue->rows = std::max(1, (window.y1 - window.y0 + kCellSide - 1) / kCellSide);
   const size_t cells = size_t(queue->columns) * size_t(queue->rows);
@@ -395,17 +413,18 @@ void queue_fill(DrawQueue* queue, const Edges& edges, const float colour[4], boo
   const Command command =
       command_of(opaque ? Shape::opaque_fill : Shape::blended_fill, box_of(edges), edges, colour);
   if (opaque)
-    add(queue, command, {Pipe::atlas, 0, 0, 0, 0}, queue->last_atlas, queue->last_blended_fill);
+    add(queue, command, {Pipe::atlas, 0, 0, 0, 0}, queue->last_atlas, queue->last_blended_fill,
+        true);
   else
     add(queue, command, {Pipe::blended_fill, 0, 0, 0, 0}, queue->last_blended_fill);
 }
 
 void queue_image(DrawQueue* queue, const Edges& edges, const float colour[4], float s, float t,
-                 DrawState state) {
+                 DrawState state, bool covers) {
   Command command = command_of(Shape::image, box_of(edges), edges, colour);
   command.s = s;
   command.t = t;
-  add(queue, command, state, last_batch_if(queue, state));
+  add(queue, command, state, last_batch_if(queue, state), kNone, covers);
 }
 
 void queue_outline(DrawQueue* queue, const Edges& edges, uint8_t width) {
@@ -450,8 +469,11 @@ void queue_flush(DrawQueue* queue, const DrawTargets& targets) {
     batch.first_vertex = vertex_count;
     if (batch.state.pipe == Pipe::pixels) continue;
     Vertex* out = queue->vertices.data() + vertex_count;
-    for (uint32_t i = batch.first; i != kNone; i = queue->commands[i].next, out += 4)
+    for (uint32_t i = batch.first; i != kNone; i = queue->commands[i].next) {
+      if (queue->commands[i].dropped) continue;
       put_quad(out, queue->commands[i], targets, pipe_of(batch));
+      out += 4;
+    }
     vertex_count += batch.count * 4;
     largest = std::max<size_t>(largest, batch.count);
   }
@@ -465,6 +487,7 @@ void queue_flush(DrawQueue* queue, const DrawTargets& targets) {
 
   GlSwitches gl;
   for (const Batch& batch : queue->batches) {
+    if (!batch.count) continue;
     DrawState state = batch.state;
     state.pipe = pipe_of(batch);
     set_up(&gl, state, targets);
@@ -482,7 +505,7 @@ void queue_flush(DrawQueue* queue, const DrawTargets& targets) {
       continue;
     }
     for (uint32_t i = batch.first; i != kNone; i = queue->commands[i].next)
-      copy_pixels(queue->commands[i], targets.font);
+      if (!queue->commands[i].dropped) copy_pixels(queue->commands[i], targets.font);
     // Each copy blends with GL_ONE, GL_ONE_MINUS_SRC_ALPHA and switches blending off after.
     gl.blending = false;
     gl.source = GL_ONE;

@@ -1,6 +1,7 @@
 // render/draw_queue.h: the draws of one pass gathered into batches of one GL set-up each, drawn
-// with one glDrawArrays per batch. Painter's order holds: a draw joins an earlier batch only when
-// it overlaps no draw of any batch after that one.
+// with one call per batch. Painter's order holds: a draw joins an earlier batch only when it
+// overlaps no draw of any batch after that one. A draw that a later opaque one covers wholly is
+// dropped: every pixel it would change is written again regardless of what it held.
 #pragma once
 #include <GL/gl.h>
 #include <SDL_ttf.h>
@@ -49,13 +50,15 @@ struct Command {
   const char* text;          // pixel texts, with their colour in `colour` as bytes in `packed`
   uint32_t packed;
   Shape shape;
+  bool dropped;  // covered by a later draw
   uint32_t batch;
   uint32_t next;  // in its batch
 };
 
 struct Batch {
   DrawState state;
-  uint32_t first, last, count;  // its commands, linked through `next`
+  uint32_t first, last;  // its commands, linked through `next`
+  uint32_t count;        // of them not dropped
   uint32_t first_vertex;
   bool opaque_fills_only;
 };
@@ -77,17 +80,17 @@ struct Vertex {
 };
 
 struct DrawQueue {
-  Box window;  // draws wholly outside it are dropped
+  Box window;    // draws wholly outside it are dropped
+  Box viewport;  // what a draw covers is counted within it
   std::vector<Command> commands;
   std::vector<Batch> batches;
   // The last batch of each set-up that later draws may join; UINT32_MAX when none.
   uint32_t last_atlas, last_blended_fill, last_outline[256];
-  // Commands by the cells of the window they touch, kept once there are two batches.
+  // Commands by the cells of the window they touch.
   int32_t columns, rows;
   std::vector<uint32_t> cell_first;
-  std::vector<int32_t> cell_top_batch;  // the latest batch with a command in the cell
+  std::vector<int32_t> cell_top_batch;  // no command in the cell is in a later batch
   std::vector<GridEntry> grid;
-  bool grid_live;
   std::vector<Vertex> vertices;
   std::vector<Vertex> uploaded;  // what the vertex buffer holds, in its first uploaded_count
   uint32_t uploaded_count;
@@ -97,10 +100,12 @@ struct DrawQueue {
   size_t vertex_buffer_bytes, index_buffer_count;
 };
 
-void queue_begin(DrawQueue*, Box window);
-// Opaque fills may also join the texts' batches.
+void queue_begin(DrawQueue*, Box window, Box viewport);
+// Opaque fills may also join the texts' batches, and cover what lies wholly under them.
 void queue_fill(DrawQueue*, const Edges&, const float colour[4], bool opaque);
-void queue_image(DrawQueue*, const Edges&, const float colour[4], float s, float t, DrawState);
+// `covers`: every pixel of the quad is sure to pass the alpha test and be written unblended.
+void queue_image(DrawQueue*, const Edges&, const float colour[4], float s, float t, DrawState,
+                 bool covers);
 void queue_outline(DrawQueue*, const Edges&, uint8_t width);
 // `quad` covers the texels from (atlas_x, atlas_y), one per pixel.
 void queue_atlas_text(DrawQueue*, const Box& quad, int32_t atlas_x, int32_t atlas_y,

@@ -12,6 +12,7 @@
 #include "core/window.h"
 #include "objects/lists.h"
 #include "objects/tree.h"
+#include "ops/texture_facts.h"
 #include "render/draw_queue.h"
 #include "render/layout.h"
 #include "render/pass_cache.h"
@@ -57,6 +58,21 @@ void fill(Pass* pass, const Edges& edges, bool opaque) {
   queue_fill(&pass->kept->queue, edges, pass->colour, opaque);
 }
 
+// Whether every pixel of an unblended image passes the alpha test. Linear filtering mixes at
+// most one texel from beyond the image's edge into a pixel, with a weight that stays near 0 while
+// the image is drawn no larger than its texels: then an image whose texels all have alpha 232 or
+// more (230 passes) shows every pixel; without an alpha channel the current colour's alpha
+// decides. The colour must pass as well: a texture that was never filled shows the colour.
+bool image_covers(const Pass* pass, const ObjectNode* node, const Edges& edges, GLuint texture) {
+  constexpr uint8_t kSurelyShown = 232;
+  const TextureFacts* facts = texture_facts(texture);
+  return facts && !node->translucent && !node->tex_scaled &&
+         pass->colour[3] * 255.0f >= kSurelyShown &&
+         (facts->alpha_from_colour || facts->least_alpha >= kSurelyShown) &&
+         uint32_t(edges.right - edges.left) <= facts->width &&
+         uint32_t(edges.top - edges.bottom) <= facts->height;
+}
+
 void image(Pass* pass, const ObjectNode* node, const Edges& edges, GLuint texture,
            uint8_t alpha) {
   DrawState state = {Pipe::image, kImageOpaque, 0, 0, texture};
@@ -67,7 +83,8 @@ void image(Pass* pass, const ObjectNode* node, const Edges& edges, GLuint textur
   // A padded texture holds the image in its top-left part only.
   const float s = node->tex_scaled ? node->tex_u : 1.0f;
   const float t = node->tex_scaled ? node->tex_v : 1.0f;
-  queue_image(&pass->kept->queue, edges, pass->colour, s, t, state);
+  queue_image(&pass->kept->queue, edges, pass->colour, s, t, state,
+              image_covers(pass, node, edges, texture));
 }
 
 // A button's look in its state, or a panel's: an image or a fill, then the outline.
@@ -185,7 +202,7 @@ void objects_render(ObjectManager* objects) {
   // Until the next swap the driver may still draw into a buffer of the size before a resize.
   const Box window = {0, 0, std::max(pass.W, kept->last_window.x1),
                       std::max(int32_t(pass.H), kept->last_window.y1)};
-  queue_begin(&kept->queue, window);
+  queue_begin(&kept->queue, window, {0, 0, pass.W, pass.H});
 
   ObjectNode* const end = list_end(&objects->top_level);
   for (ObjectNode* node = list_first(&objects->top_level); node != end; node = tree_next(node))

@@ -112,19 +112,21 @@ uint32_t shelf_for(TextCache* cache, int32_t w, int32_t h, FlushQueued flush) {
       cache->next_shelf_y + height <= cache->max_height)
     grow_texture(cache, cache->next_shelf_y + height);
   if (cache->next_shelf_y + height <= cache->height) {
-    cache->shelves.push_back({cache->next_shelf_y, height, 0, 0, nullptr});
+    cache->shelves.push_back({cache->next_shelf_y, height, height, 0, 0, nullptr});
     cache->next_shelf_y += height;
     return uint32_t(cache->shelves.size() - 1);
   }
 
   // Full: the least recently used shelf that is tall enough is emptied. Its texels may still be
   // waiting in the queue, which is drawn first.
+  // Emptied, it takes texts of this one's height from then on.
   Shelf* oldest = nullptr;
   for (Shelf& shelf : cache->shelves)
-    if (shelf.height >= h && (!oldest || shelf.last_pass < oldest->last_pass)) oldest = &shelf;
+    if (shelf.rows >= height && (!oldest || shelf.last_pass < oldest->last_pass)) oldest = &shelf;
   if (oldest) {
     if (oldest->last_pass == cache->pass) flush.flush(flush.context);
     evict_shelf(cache, oldest);
+    oldest->height = height;
     return uint32_t(oldest - cache->shelves.data());
   }
   // Every shelf is too short for it: start again with an empty texture.

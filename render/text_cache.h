@@ -54,8 +54,9 @@ struct CachedText {
 };
 
 struct Shelf {
-  int32_t y, height;
-  int32_t used;  // texels taken from the left
+  int32_t y, rows;  // the rows it holds
+  int32_t height;   // the texts it takes: this tall, or up to one step shorter
+  int32_t used;     // texels taken from the left
   uint32_t last_pass;
   CachedText* texts;
 };

@@ -103,10 +103,10 @@ struct Image {
   std::vector<uint8_t> bytes;
   ImageData data;
 };
-Image random_image(Dice& dice) {
+// An opaque image has alphas of 232 and above, now and then with one texel of 231.
+Image random_image(Dice& dice, uint32_t w, uint32_t h, bool opaque) {
   constexpr uint8_t kBits[] = {32, 32, 24, 16};
   const uint8_t bits = dice.one_of(kBits);
-  const uint32_t w = uint32_t(dice.between(1, 12)), h = uint32_t(dice.between(1, 12));
   const uint32_t pixel = bits / 8u, row = (w * pixel + 3) & ~3u;
   Image image;
   image.bytes.resize(size_t(row) * h);
@@ -114,7 +114,10 @@ Image random_image(Dice& dice) {
     for (uint32_t x = 0; x < w; ++x) {
       uint8_t* texel = &image.bytes[size_t(y) * row + x * pixel];
       for (uint32_t c = 0; c < 3 && c < pixel; ++c) texel[c] = uint8_t(dice.between(0, 255));
-      if (pixel == 4) texel[3] = random_alpha(dice);
+      if (pixel == 4 && opaque)
+        texel[3] = dice.chance(99) ? uint8_t(dice.between(232, 255)) : uint8_t(231);
+      else if (pixel == 4)
+        texel[3] = random_alpha(dice);
     }
   image.data = {w, h, bits, image.bytes.data()};
   return image;
@@ -130,18 +133,29 @@ int random_size(Dice& dice) {
   return dice.chance(70) ? dice.between(1, 120) : dice.between(100, 700);
 }
 
+// Images of one size; now and then the object is drawn about as large as its image: no larger,
+// an opaque image hides what lies under it.
 void give_images(Dice& dice, int32_t id, uint8_t kind) {
   ObjectNode* node = objects_find(manager(), id);
+  const bool large = dice.chance(30);
+  const uint32_t w = uint32_t(large ? dice.between(16, 80) : dice.between(1, 12));
+  const uint32_t h = uint32_t(large ? dice.between(16, 80) : dice.between(1, 12));
+  const bool opaque = dice.chance(50);
   if (dice.chance(20)) {
     // Marked textured with no texture made: texture 0 is bound.
     node->textured = 1;
   } else if (kind == KIND_PANEL) {
-    const Image image = random_image(dice);
+    const Image image = random_image(dice, w, h, opaque);
     objects_upload_panel_image(manager(), id, &image.data);
   } else {
-    const Image images[3] = {random_image(dice), random_image(dice), random_image(dice)};
+    const Image images[3] = {random_image(dice, w, h, opaque), random_image(dice, w, h, opaque),
+                             random_image(dice, w, h, opaque)};
     objects_upload_button_images(manager(), id, &images[0].data, &images[1].data,
                                  &images[2].data);
+  }
+  if (dice.chance(50)) {
+    node->width = uint16_t(dice.between(std::max(0, int(w) - 2), int(w) + 2));
+    node->height = uint16_t(dice.between(std::max(0, int(h) - 2), int(h) + 2));
   }
   if (dice.chance(30)) {
     node->tex_scaled = 1;
@@ -394,6 +408,84 @@ TEST_F(RenderDiff, NewFontsAndWindowsDropTheKeptTexts) {
     change.make();
     const Frame reference = draw_with(objects_render_reference, kWhite);
     EXPECT_EQ(first_difference(reference, draw_with(objects_render, kWhite)), "");
+  }
+}
+
+// A 40 x 30 image of one colour and alpha, with one texel (the top-left) of another alpha.
+Image flat_image(uint8_t bits, uint8_t alpha, uint8_t corner_alpha) {
+  constexpr uint32_t kW = 40, kH = 30;
+  const uint32_t pixel = bits / 8u, row = (kW * pixel + 3) & ~3u;
+  Image image;
+  image.bytes.assign(size_t(row) * kH, 0);
+  for (uint32_t y = 0; y < kH; ++y)
+    for (uint32_t x = 0; x < kW; ++x) {
+      uint8_t* texel = &image.bytes[size_t(y) * row + x * pixel];
+      texel[0] = 200;
+      texel[1] = 90;
+      if (pixel == 4) texel[3] = x == 0 && y == 0 ? corner_alpha : alpha;
+    }
+  image.data = {kW, kH, bits, image.bytes.data()};
+  return image;
+}
+
+// A green label of 3 x 3 at (100, 100), where the image's edges are; a panel at the same corner,
+// w x h, with the image: the panel's node. `between` comes in between.
+ObjectNode* label_under_image(const Image& image, int w, int h, void (*between)() = [] {}) {
+  const int32_t label = objects_create(manager(), KIND_LABEL, 100, 100, 3, 3);
+  objects_set_fill_colour(manager(), label, pack_colour(0, 255, 0));
+  between();
+  const int32_t panel = objects_create(manager(), KIND_PANEL, 100, 100, uint16_t(w), uint16_t(h));
+  objects_upload_panel_image(manager(), panel, &image.data);
+  return objects_find(manager(), panel);
+}
+
+// What an image or a fill leaves of the label under it: exactly what the reference leaves, when
+// the cover hides it wholly and when something of it shows.
+TEST_F(RenderDiff, CoversHideOnlyWhatLiesWhollyUnderThem) {
+  struct Case {
+    const char* name;
+    void (*build)();
+  };
+  const Case cases[] = {
+      {"an opaque image at its size", [] { label_under_image(flat_image(32, 232, 232), 40, 30); }},
+      {"smaller than its size", [] { label_under_image(flat_image(32, 255, 255), 30, 20); }},
+      // The edges mix in the border colour: their pixels fail the alpha test.
+      {"larger than its size", [] { label_under_image(flat_image(32, 255, 255), 80, 60); }},
+      {"an image with a hole", [] { label_under_image(flat_image(32, 255, 0), 40, 30); }},
+      {"a translucent image",
+       [] { label_under_image(flat_image(32, 240, 240), 40, 30)->translucent = 1; }},
+      {"a padded texture's corner",
+       [] {
+         ObjectNode* panel = label_under_image(flat_image(32, 255, 255), 40, 30);
+         panel->tex_scaled = 1;
+         panel->tex_u = panel->tex_v = 0.5f;
+       }},
+      // Without alpha the current colour's decides: after a translucent fill of alpha 100 an
+      // image of a panel fails the alpha test everywhere.
+      {"an image without alpha after a faint fill",
+       [] {
+         label_under_image(flat_image(24, 0, 0), 40, 30, [] {
+           const int32_t faint = objects_create(manager(), KIND_PANEL, 600, 100, 20, 20);
+           objects_set_translucent(manager(), faint, 1);
+           objects_set_panel_alpha(manager(), faint, 100);
+         });
+       }},
+      {"an image without alpha", [] { label_under_image(flat_image(24, 0, 0), 40, 30); }},
+      {"a fill over part of the label",
+       [] {
+         objects_set_fill_colour(manager(), objects_create(manager(), KIND_LABEL, 110, 110, 20, 10),
+                                 pack_colour(0, 255, 0));
+         objects_create(manager(), KIND_LABEL, 100, 100, 25, 30);
+       }},
+  };
+  constexpr GLfloat kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.build();
+    const Frame reference = draw_with(objects_render_reference, kWhite);
+    EXPECT_EQ(first_difference(reference, draw_with(objects_render, kWhite)), "");
+    while (list_first(&manager()->top_level) != list_end(&manager()->top_level))
+      objects_remove(manager(), int32_t(list_first(&manager()->top_level)->id));
   }
 }
 

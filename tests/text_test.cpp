@@ -335,12 +335,17 @@ TEST_P(Text, NoSurfaceOutlivesThePass) {
 
 // The batched pass keeps its texts in a texture of bounded size. With room for two shelves of
 // texts, one text each, a third text evicts the one drawn least recently, which is rendered again
-// when it returns; the others are not.
+// when it returns; the others are not. A shelf emptied for a shorter text takes the next one of
+// that height too.
 TEST_F(TextBase, KeptTextsAreEvictedLeastRecentlyUsedFirst) {
   use(kRenderers[0]);
-  constexpr const char* kTexts[] = {"Btn 1111111111", "Btn 2222222222", "Btn 3333333333"};
-  // 256 texels wide: one such text a shelf. Four reserved rows and two shelves of 16.
-  for (const char* text : kTexts) ASSERT_GT(text_size(text).w, 128) << text;
+  // Inked 16 rows high, the last two 12 rows.
+  constexpr const char* kTexts[] = {"Btn 1111111111", "Btn 2222222222", "Btn 3333333333", "ooooo",
+                                    "xxxxxx"};
+  // 256 texels wide: one of the first three a shelf, or both of the last two. Four reserved rows
+  // and two shelves of 16.
+  for (int i = 0; i < 3; ++i) ASSERT_GT(text_size(kTexts[i]).w, 128) << kTexts[i];
+  ASSERT_LT(text_size(kTexts[3]).w + text_size(kTexts[4]).w, 256);
   render_cache_bound(256, 4 + 2 * 16);
   std::vector<int32_t> labels;
   for (const char* text : kTexts)
@@ -353,6 +358,7 @@ TEST_F(TextBase, KeptTextsAreEvictedLeastRecentlyUsedFirst) {
       {0, 1}, {1, 1}, {0, 0},  // both kept, the first used last
       {2, 1},                  // evicts the second
       {0, 0}, {1, 1},          // the first is still kept, the second comes back
+      {3, 1}, {4, 1}, {1, 0},  // the first's shelf takes both short texts
   };
   for (size_t i = 0; i < std::size(kFrames); ++i) {
     SCOPED_TRACE("frame " + std::to_string(i));
