@@ -243,6 +243,25 @@ void resident(benchmark::State& state, Drawer drawer) {
   }
 }
 
+// One frame of N text buttons after a first one, objects_render alone, with the origin of each
+// allocation of the drawing thread: inside the GL driver, or anywhere else.
+void allocation_origins(benchmark::State& state, Drawer drawer) {
+  const int n = int(state.range(0));
+  prepare(SceneKind::text_buttons, n, drawer);
+  one_pass(drawer);
+  for (auto _ : state) {
+    clear_screen();
+    glFinish();
+    start_counting_allocations(true);
+    draw_objects(drawer);
+    glFinish();
+    const AllocCounts counted = stop_counting_allocations();
+    state.counters["N"] = n;
+    state.counters["main_allocs"] = double(counted.main_calls);
+    state.counters["outside_driver_allocs"] = double(counted.outside_driver);
+  }
+}
+
 // Every frame benchmark: the whole pass and objects_render alone with the batched renderer,
 // objects_render with the reference, and for text buttons the reference's whole pass and the
 // floor. The families are named scene/what[_drawer].
@@ -287,11 +306,17 @@ const bool registered = [] {
                                  })
         ->Apply(sizes);
   }
-  for (Drawer drawer : {Drawer::reference, Drawer::batched, Drawer::floor})
-    benchmark::RegisterBenchmark(
-        (std::string("memory/resident_") + kDrawerNames[int(drawer)]).c_str(),
-        [drawer](benchmark::State& state) { resident(state, drawer); })
+  for (Drawer drawer : {Drawer::reference, Drawer::batched, Drawer::floor}) {
+    const std::string name = kDrawerNames[int(drawer)];
+    benchmark::RegisterBenchmark(("memory/resident_" + name).c_str(),
+                                 [drawer](benchmark::State& state) { resident(state, drawer); })
         ->Arg(100)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("origin/allocations_" + name).c_str(),
+                                 [drawer](benchmark::State& state) {
+                                   allocation_origins(state, drawer);
+                                 })
+        ->Arg(100)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+  }
   return true;
 }();
 

@@ -460,9 +460,12 @@ void queue_pixels_text(DrawQueue* queue, Anchor anchor, int32_t w, int32_t h, co
 
 void queue_flush(DrawQueue* queue, const DrawTargets& targets) {
   if (queue->commands.empty()) return;
-  // Pixel texts take no vertices; the room they leave unused is not worth finding.
-  if (queue->vertices.size() < queue->commands.size() * 4)
+  // Pixel texts take no vertices; the room they leave unused is not worth finding. Both vectors
+  // grow together, as they change places whenever the vertices do.
+  if (queue->vertices.size() < queue->commands.size() * 4) {
     queue->vertices.resize(queue->commands.size() * 4);
+    queue->uploaded.resize(queue->commands.size() * 4);
+  }
   uint32_t vertex_count = 0;
   size_t largest = 0;
   for (Batch& batch : queue->batches) {
