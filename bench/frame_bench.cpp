@@ -322,16 +322,17 @@ const bool registered = [] {
 
 }  // namespace
 
-// The profiled runs of scripts/bench: `--mode profile SCENE DRAWER` passes over 1,000 text
-// buttons (SCENE text_buttons) or plain ones (plain_buttons), drawn by the reference or the
-// batched renderer, counted by callgrind from the first pass after the warm-up to the last.
-// Prints how many passes were counted.
+// The profiled runs of scripts/bench: `--mode profile SCENE DRAWER [N]` passes over N text
+// buttons (SCENE text_buttons) or plain ones (plain_buttons), 1,000 unless N is given, drawn by
+// the reference or the batched renderer or the floor, counted by callgrind from the first pass
+// after the warm-up to the last. Prints how many passes were counted.
 BENCH_MODE(profile) {
-  constexpr int kWarmUpPasses = 2;
+  constexpr int kWarmUpPasses = 5;
   constexpr int kPasses = 5;
   const bool plain = argc > 3 && std::string(argv[3]) == "plain_buttons";
   const Drawer drawer = argc > 4 ? drawer_named(argv[4]) : Drawer::batched;
-  build_scene(plain ? SceneKind::plain_buttons : SceneKind::text_buttons, 1000);
+  const int n = argc > 5 ? std::atoi(argv[5]) : 1000;
+  prepare(plain ? SceneKind::plain_buttons : SceneKind::text_buttons, n, drawer);
   for (int i = 0; i < kWarmUpPasses; ++i) one_pass(drawer);
   CALLGRIND_START_INSTRUMENTATION;
   CALLGRIND_ZERO_STATS;

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr uint32_t kNone = UINT32_MAX;
-constexpr int32_t kCellSide = 32;
+constexpr int32_t kCellSide = 64;
 
 bool is_empty(const Box& box) { return box.x0 >= box.x1 || box.y0 >= box.y1; }
 
@@ -80,19 +80,26 @@ int32_t latest_overlapping_batch(const DrawQueue* queue, const Box& box, int32_t
 }
 
 // Drops every queued command that lies wholly inside `cover`, which a draw is about to write over.
+// Dropped commands leave the cells as they are met, so layers drawn over each other do not pile
+// up in them.
 void drop_covered(DrawQueue* queue, const Box& box) {
   const Box cover = within(box, queue->viewport);
   if (is_empty(cover)) return;
   const CellSpan span = cells_of(queue, cover);
   for (int32_t row = span.row0; row <= span.row1; ++row)
     for (int32_t column = span.column0; column <= span.column1; ++column) {
-      const size_t cell = size_t(row) * size_t(queue->columns) + size_t(column);
-      for (uint32_t entry = queue->cell_first[cell]; entry != kNone;
-           entry = queue->grid[entry].next) {
-        Command& other = queue->commands[queue->grid[entry].command];
-        if (other.dropped || !contains(cover, other.box)) continue;
-        other.dropped = true;
-        --queue->batches[other.batch].count;
+      uint32_t* link = &queue->cell_first[size_t(row) * size_t(queue->columns) + size_t(column)];
+      while (*link != kNone) {
+        GridEntry& entry = queue->grid[*link];
+        Command& other = queue->commands[entry.command];
+        if (!other.dropped && contains(cover, other.box)) {
+          other.dropped = true;
+          --queue->batches[other.batch].count;
+        }
+        if (other.dropped)
+          *link = entry.next;
+        else
+          link = &entry.next;
       }
     }
 }
@@ -125,19 +132,31 @@ uint32_t batch_for(const DrawQueue* queue, const Box& box, uint32_t a, uint32_t 
   return kNone;
 }
 
-// Queues the command in the earliest batch it may join, or in a new batch of `state`. What it
-// covers is dropped first, so that it orders nothing.
-void add(DrawQueue* queue, Command command, DrawState state, uint32_t a, uint32_t b = kNone,
-         bool covers = false) {
-  command.box = within(command.box, queue->window);
-  if (is_empty(command.box)) return;
-  if (covers) drop_covered(queue, command.box);
-  uint32_t batch = queue->batches.empty() ? kNone : batch_for(queue, command.box, a, b);
+// A new command at the end of the queue, in no batch yet; null when it lies outside the window.
+Command* begin_command(DrawQueue* queue, Shape shape, const Box& box, const Edges& edges,
+                       const float colour[4]) {
+  const Box inside = within(box, queue->window);
+  if (is_empty(inside)) return nullptr;
+  Command& command = queue->commands.emplace_back();
+  command.shape = shape;
+  command.box = inside;
+  command.edges = edges;
+  std::copy_n(colour, 4, command.colour);
+  return &command;
+}
+
+// Puts the newest command in the earliest batch it may join (a and b, kNone for none), or in a
+// new batch of `state`. What it covers is dropped first, so that it orders nothing.
+void place(DrawQueue* queue, DrawState state, uint32_t a, uint32_t b = kNone,
+           bool covers = false) {
+  const uint32_t index = uint32_t(queue->commands.size() - 1);
+  const Box box = queue->commands[index].box;
+  if (covers) drop_covered(queue, box);
+  uint32_t batch = queue->batches.empty() ? kNone : batch_for(queue, box, a, b);
   if (batch == kNone) batch = open_batch(queue, state);
-  const uint32_t index = uint32_t(queue->commands.size());
+  Command& command = queue->commands[index];
   command.batch = batch;
   command.next = kNone;
-  queue->commands.push_back(command);
   Batch& joined = queue->batches[batch];
   if (joined.last == kNone)
     joined.first = index;
@@ -153,15 +172,6 @@ uint32_t last_batch_if(const DrawQueue* queue, const DrawState& state) {
   return !queue->batches.empty() && queue->batches.back().state == state
              ? uint32_t(queue->batches.size() - 1)
              : kNone;
-}
-
-Command command_of(Shape shape, const Box& box, const Edges& edges, const float colour[4]) {
-  Command command{};
-  command.shape = shape;
-  command.box = box;
-  command.edges = edges;
-  std::copy_n(colour, 4, command.colour);
-  return command;
 }
 
 // The switches of GL that the batches turn, as they stand; what is not known yet is set at first
@@ -410,52 +420,56 @@ void queue_begin(DrawQueue* queue, Box window, Box viewport) {
 }
 
 void queue_fill(DrawQueue* queue, const Edges& edges, const float colour[4], bool opaque) {
-  const Command command =
-      command_of(opaque ? Shape::opaque_fill : Shape::blended_fill, box_of(edges), edges, colour);
+  const Shape shape = opaque ? Shape::opaque_fill : Shape::blended_fill;
+  if (!begin_command(queue, shape, box_of(edges), edges, colour)) return;
   if (opaque)
-    add(queue, command, {Pipe::atlas, 0, 0, 0, 0}, queue->last_atlas, queue->last_blended_fill,
-        true);
+    place(queue, {Pipe::atlas, 0, 0, 0, 0}, queue->last_atlas, queue->last_blended_fill, true);
   else
-    add(queue, command, {Pipe::blended_fill, 0, 0, 0, 0}, queue->last_blended_fill);
+    place(queue, {Pipe::blended_fill, 0, 0, 0, 0}, queue->last_blended_fill);
 }
 
 void queue_image(DrawQueue* queue, const Edges& edges, const float colour[4], float s, float t,
                  DrawState state, bool covers) {
-  Command command = command_of(Shape::image, box_of(edges), edges, colour);
-  command.s = s;
-  command.t = t;
-  add(queue, command, state, last_batch_if(queue, state), kNone, covers);
+  Command* command = begin_command(queue, Shape::image, box_of(edges), edges, colour);
+  if (!command) return;
+  command->s = s;
+  command->t = t;
+  place(queue, state, last_batch_if(queue, state), kNone, covers);
 }
 
 void queue_outline(DrawQueue* queue, const Edges& edges, uint8_t width) {
   // Lines are centred on the edges; a wide one may reach past its ends too.
-  Box box = box_of(edges);
+  const Box box = box_of(edges);
   const int32_t reach = width + 1;
-  box = {box.x0 - reach, box.y0 - reach, box.x1 + reach, box.y1 + reach};
   constexpr float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-  add(queue, command_of(Shape::outline, box, edges, black), {Pipe::outline, 0, width, 0, 0},
-      queue->last_outline[width]);
+  if (!begin_command(queue, Shape::outline,
+                     {box.x0 - reach, box.y0 - reach, box.x1 + reach, box.y1 + reach}, edges,
+                     black))
+    return;
+  place(queue, {Pipe::outline, 0, width, 0, 0}, queue->last_outline[width]);
 }
 
 void queue_atlas_text(DrawQueue* queue, const Box& quad, int32_t atlas_x, int32_t atlas_y,
                       const float colour[4]) {
   const Edges edges = {quad.x0, quad.x1, quad.y1, quad.y0};
-  Command command = command_of(Shape::atlas_text, quad, edges, colour);
-  command.atlas_x = atlas_x;
-  command.atlas_y = atlas_y;
-  add(queue, command, {Pipe::atlas, 0, 0, 0, 0}, queue->last_atlas);
+  Command* command = begin_command(queue, Shape::atlas_text, quad, edges, colour);
+  if (!command) return;
+  command->atlas_x = atlas_x;
+  command->atlas_y = atlas_y;
+  place(queue, {Pipe::atlas, 0, 0, 0, 0}, queue->last_atlas);
 }
 
 void queue_pixels_text(DrawQueue* queue, Anchor anchor, int32_t w, int32_t h, const char* text,
                        SDL_Color colour) {
   const Box box = {anchor.x, anchor.y - h, anchor.x + w, anchor.y};
   constexpr float unused[4] = {};
-  Command command = command_of(Shape::pixels_text, box, {anchor.x, anchor.x, anchor.y, anchor.y},
-                               unused);
-  command.text = text;
-  command.packed = uint32_t(colour.r) | uint32_t(colour.g) << 8 | uint32_t(colour.b) << 16;
+  Command* command = begin_command(queue, Shape::pixels_text, box,
+                                   {anchor.x, anchor.x, anchor.y, anchor.y}, unused);
+  if (!command) return;
+  command->text = text;
+  command->packed = uint32_t(colour.r) | uint32_t(colour.g) << 8 | uint32_t(colour.b) << 16;
   const DrawState state = {Pipe::pixels, 0, 0, 0, 0};
-  add(queue, command, state, last_batch_if(queue, state));
+  place(queue, state, last_batch_if(queue, state));
 }
 
 void queue_flush(DrawQueue* queue, const DrawTargets& targets) {
