@@ -337,8 +337,12 @@ TEST_P(Text, NoSurfaceOutlivesThePass) {
 // texts, one text each, a third text evicts the one drawn least recently, which is rendered again
 // when it returns; the others are not. A shelf emptied for a shorter text takes the next one of
 // that height too.
-TEST_F(TextBase, KeptTextsAreEvictedLeastRecentlyUsedFirst) {
-  use(kRenderers[0]);
+class BatchedText : public TextBase {
+ protected:
+  void SetUp() override { use(kBatched); }
+};
+
+TEST_F(BatchedText, KeptTextsAreEvictedLeastRecentlyUsedFirst) {
   // Inked 16 rows high, the last two 12 rows.
   constexpr const char* kTexts[] = {"Btn 1111111111", "Btn 2222222222", "Btn 3333333333", "ooooo",
                                     "xxxxxx"};

@@ -21,6 +21,8 @@ inline constexpr Renderer kRenderers[] = {
     {"Reference", objects_render_reference, false},
 };
 
+inline constexpr const Renderer& kBatched = kRenderers[0];
+
 inline void PrintTo(const Renderer& renderer, std::ostream* out) { *out << renderer.name; }
 
 // Names of parametrised tests: the renderer's, or the case's and the renderer's.
