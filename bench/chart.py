@@ -30,15 +30,23 @@ SCENES = [
 ]
 
 LABELS = {
-    "text_buttons/pass": "whole pass",
-    "text_buttons/render": "objects_render",
-    "drawing/plain_buttons_pass": "plain buttons, pass",
-    "drawing/image_buttons_pass": "image buttons, pass",
-    "drawing/image_buttons_render": "image buttons, objects_render",
-    "drawing/labels_pass": "labels, pass",
-    "drawing/labels_render": "labels, objects_render",
-    "drawing/lists_pass": "lists (N lines), pass",
-    "drawing/lists_render": "lists (N lines), objects_render",
+    "text_buttons/pass": "batched, whole pass",
+    "text_buttons/pass_reference": "reference, whole pass",
+    "text_buttons/render": "batched, objects_render",
+    "text_buttons/render_reference": "reference, objects_render",
+    "text_buttons/render_floor": "bare-GL floor, its draw",
+    "drawing/plain_buttons_pass": "plain buttons, batched pass",
+    "drawing/plain_buttons_render": "plain buttons, batched",
+    "drawing/plain_buttons_render_reference": "plain buttons, reference",
+    "drawing/image_buttons_pass": "image buttons, batched pass",
+    "drawing/image_buttons_render": "image buttons, batched",
+    "drawing/image_buttons_render_reference": "image buttons, reference",
+    "drawing/labels_pass": "labels, batched pass",
+    "drawing/labels_render": "labels, batched",
+    "drawing/labels_render_reference": "labels, reference",
+    "drawing/lists_pass": "lists (N lines), batched pass",
+    "drawing/lists_render": "lists (N lines), batched",
+    "drawing/lists_render_reference": "lists (N lines), reference",
     "pointer/motion": "motion",
     "pointer/button": "button",
     "store/create": "create N",
@@ -158,6 +166,79 @@ def text_piece_table(runs):
     return lines + [""]
 
 
+# The batched renderer against the reference and the floor, as ratios of medians of one run.
+RATIOS = [
+    ("text buttons, objects_render: batched ÷ bare-GL floor", "text_buttons/render",
+     "text_buttons/render_floor"),
+    ("text buttons, objects_render: reference ÷ batched", "text_buttons/render_reference",
+     "text_buttons/render"),
+    ("text buttons, whole pass: reference ÷ batched", "text_buttons/pass_reference",
+     "text_buttons/pass"),
+    ("plain buttons: reference ÷ batched", "drawing/plain_buttons_render_reference",
+     "drawing/plain_buttons_render"),
+    ("image buttons: reference ÷ batched", "drawing/image_buttons_render_reference",
+     "drawing/image_buttons_render"),
+    ("labels: reference ÷ batched", "drawing/labels_render_reference", "drawing/labels_render"),
+    ("lists (N lines): reference ÷ batched", "drawing/lists_render_reference",
+     "drawing/lists_render"),
+]
+DRAWERS = [("reference", "reference"), ("batched", "batched"), ("floor", "bare-GL floor")]
+
+
+def by_family(runs):
+    """{family: {N: run}} of the runs that have an N."""
+    families = {}
+    for run in runs:
+        if "N" in run:
+            family = "/".join(run["run_name"].split("/")[:2])
+            families.setdefault(family, {})[int(run["N"])] = run
+    return families
+
+
+def sizes_table(rows, cell):
+    """Rows of (label, {N: run}) as a table with a column per N."""
+    sizes = sorted({n for _, points in rows for n in points})
+    lines = ["| | " + " | ".join(f"N = {n:,}" for n in sizes) + " |",
+             "|---" * (len(sizes) + 1) + "|"]
+    for label, points in rows:
+        cells = [cell(points[n]) if n in points else "" for n in sizes]
+        lines.append(f"| {label} | " + " | ".join(cells) + " |")
+    return lines
+
+
+def ratio_lines(runs):
+    families = by_family(runs)
+    rows = []
+    for label, top, bottom in RATIOS:
+        a, b = families.get(top, {}), families.get(bottom, {})
+        shared = {n: (a[n], b[n]) for n in a if n in b}
+        if shared:
+            rows.append((label, shared))
+    if not rows:
+        return []
+    return sizes_table(rows, lambda pair: f"{pair[0]['seconds'] / pair[1]['seconds']:.2f} ×")
+
+
+def drawer_lines(runs, prefix, cell):
+    """A row per drawer that has a family `prefix` + its name."""
+    families = by_family(runs)
+    rows = [(label, families[prefix + name]) for name, label in DRAWERS
+            if prefix + name in families]
+    return sizes_table(rows, cell) if rows else []
+
+
+def resident_lines(runs):
+    return drawer_lines(runs, "memory/resident_",
+                        lambda run: f"{run['rss_kib'] / 1024:.1f} MiB "
+                                    f"({run['anonymous_kib'] / 1024:.1f})")
+
+
+def origin_lines(runs):
+    return drawer_lines(runs, "origin/allocations_",
+                        lambda run: f"{run['main_allocs']:,.0f} "
+                                    f"({run['outside_driver_allocs']:,.0f})")
+
+
 def startup_figures(runs):
     process = next((r for r in runs if r["run_name"].startswith("startup/process")), None)
     memory = next((r for r in runs if r["run_name"].startswith("startup/memory")), None)
@@ -166,7 +247,7 @@ def startup_figures(runs):
 
 # Where the instructions of the profiled passes go, by the function that each call site of the
 # framework names: the GL driver's symbols are stripped, but our call sites are not.
-PROFILE_PARTS = [
+REFERENCE_PARTS = [
     ("text rasterisation (TTF_RenderUTF8_Blended: SDL_ttf, FreeType, the surface)",
      {"TTF_RenderUTF8_Blended"}),
     ("text surfaces released (SDL_FreeSurface)", {"SDL_FreeSurface"}),
@@ -182,6 +263,25 @@ PROFILE_PARTS = [
     ("finish (glFinish)", {"glFinish"}),
     ("event queue (SDL_PollEvent)", {"SDL_PollEvent"}),
 ]
+BATCHED_PARTS = [
+    ("texts rendered (TTF_RenderUTF8_Blended; none once every text is kept)",
+     {"TTF_RenderUTF8_Blended", "SDL_FreeSurface", "glTexSubImage2D"}),
+    ("draws (glDrawRangeElements, glDrawArrays: the driver's vertex work and binning)",
+     {"glDrawRangeElements", "glDrawArrays"}),
+    ("vertices handed to the driver (glBufferSubData; skipped when unchanged)",
+     {"glBufferSubData", "glBufferData"}),
+    ("GL state calls (enable, blend, texture, arrays, buffers, colour, zoom)",
+     {"glEnable", "glDisable", "glBlendFunc", "glPixelZoom", "glBindTexture", "glTexEnvf",
+      "glAlphaFunc", "glGetTexParameteriv", "glTexParameteri", "glLineWidth", "glPolygonMode",
+      "glBindBuffer", "glVertexPointer", "glTexCoordPointer", "glColorPointer",
+      "glEnableClientState", "glPushClientAttrib", "glPopClientAttrib", "glGetFloatv",
+      "glColor4fv", "glRasterPos2i", "glGetBooleanv", "glGetIntegerv"}),
+    ("clear (glClear)", {"glClear"}),
+    ("swap (SDL_GL_SwapBuffers)", {"SDL_GL_SwapBuffers"}),
+    ("finish (glFinish)", {"glFinish"}),
+    ("event queue (SDL_PollEvent)", {"SDL_PollEvent"}),
+]
+PROFILE_PARTS = {"reference": REFERENCE_PARTS, "batched": BATCHED_PARTS}
 API_CALL = re.compile(r"\b((?:ext_)?gl[A-Z]\w*|SDL_\w+|TTF_\w+)\s*\(")
 REPOSITORY = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -281,28 +381,29 @@ def thread_dumps(results, scene):
     return (main[0] if main else None), others
 
 
-def profile_figures(results):
-    """Shares of the profiled passes, or None when there was no profile."""
-    main, rasteriser = thread_dumps(results, "text_buttons")
+def profile_figures(results, drawer):
+    """Shares of the passes the drawer's profile counted, or None when there was no profile."""
+    main, rasteriser = thread_dumps(results, f"text_buttons_{drawer}")
     if not main:
         return None
     calls, own, main_total = parse_callgrind(main, REPOSITORY)
     # The other threads are llvmpipe's rasterisers, zeroed with the main thread. The pass of plain
     # buttons tells what its fills and the clear cost them.
-    _, plain_rasteriser = thread_dumps(results, "plain_buttons")
+    _, plain_rasteriser = thread_dumps(results, f"plain_buttons_{drawer}")
     fills = min(plain_rasteriser, rasteriser)
     total = main_total + rasteriser
-    with open(os.path.join(results, "profile.text_buttons.txt")) as f:
+    with open(os.path.join(results, f"profile.text_buttons_{drawer}.txt")) as f:
         passes = int(re.search(r"passes (\d+)", f.read()).group(1))
     sites = []
     for (file, line, callee), (count, cost) in calls.items():
         named = API_CALL.search(source_line(file, line))
         sites.append((named.group(1) if named else callee, file, line, count, cost))
     parts = []
-    for label, functions in PROFILE_PARTS:
+    for label, functions in PROFILE_PARTS[drawer]:
         parts.append((label, sum(site[4] for site in sites if site[0] in functions)))
     framework = sum(cost for file, cost in own.items() if "/bench/" not in file)
-    parts.append(("the framework's own code (tree walk, layout; self cost)", framework))
+    parts.append(("the framework's own code (tree walk, layout, text cache, batching; self cost)",
+                  framework))
     parts.append(("rasteriser threads: the texts' pixels (all but the next line)",
                   rasteriser - fills))
     parts.append(("rasteriser threads: fills and clear (as in a pass of plain buttons)", fills))
@@ -351,6 +452,28 @@ def markdown(runs, results):
             out.append("")
         if scene == "text_buttons":
             out.extend(text_piece_table(runs))
+    ratios, resident, origins = ratio_lines(runs), resident_lines(runs), origin_lines(runs)
+    if ratios or resident or origins:
+        out.append("### The batched renderer against the reference and the floor")
+        out.append("")
+    if ratios:
+        out.append("Ratios of the medians above, taken in one run:")
+        out.append("")
+        out.extend(ratios)
+        out.append("")
+    if resident:
+        out.append("Resident memory (VmRSS, and its anonymous part in brackets) of a process that "
+                   "has drawn ten passes of N text buttons:")
+        out.append("")
+        out.extend(resident)
+        out.append("")
+    if origins:
+        out.append("Heap allocations of the drawing thread in one objects_render of N text buttons "
+                   "whose texts were drawn before, and in brackets those with no GL driver code "
+                   "(libGL, libGLX, libglapi, Mesa's driver, libLLVM) on their stack:")
+        out.append("")
+        out.extend(origins)
+        out.append("")
     process, memory = startup_figures(runs)
     if process or memory:
         out.append("### 5. Start-up")
@@ -377,10 +500,14 @@ def markdown(runs, results):
                        f"{memory['record_kib'] / 1024:.1f} MiB |")
             out.append(f"| the 65,535 button payloads | {memory['payload_kib'] / 1024:.1f} MiB |")
         out.append("")
-    profile = profile_figures(results)
-    if profile:
+    profiles = {}
+    for drawer, label in DRAWERS[:2]:
+        profile = profile_figures(results, drawer)
+        if not profile:
+            continue
+        profiles[drawer] = profile
         per_pass = profile["total"] / profile["passes"]
-        out.append("### Where the 1,000-button frame goes")
+        out.append(f"### Where the 1,000-button frame goes, drawn by the {label} renderer")
         out.append("")
         out.append(f"Instructions counted by callgrind over {profile['passes']} whole passes: "
                    f"{per_pass / 1e6:,.1f} million per pass, all threads.")
@@ -400,7 +527,7 @@ def markdown(runs, results):
             out.append(f"| `{name}` | {where}:{line} | {count / profile['passes']:,.0f} | "
                        f"{cost / count:,.0f} | {100 * cost / profile['total']:.1f} % |")
         out.append("")
-    return "\n".join(out), profile
+    return "\n".join(out), profiles
 
 
 def plot_series(axis, series, title, value=lambda point: point[1] * 1e3, unit="ms"):
@@ -427,45 +554,72 @@ def bars(axis, names, values, unit, title, colour):
     axis.tick_params(axis="x", labelsize=8)
 
 
-def chart(runs, profile, path):
-    figure, axes = plt.subplots(2, 4, figsize=(20, 9.5))
+def chart(runs, profiles, path):
+    figure, axes = plt.subplots(3, 4, figsize=(20, 14))
     axes = axes.flatten()
-    for axis, (scene, title) in zip(axes, SCENES):
-        series = collect(runs, scene)
+    drawing = collect(runs, "drawing")
+    panels = [
+        (collect(runs, "text_buttons"), "1. Text buttons, one frame"),
+        ({k: v for k, v in drawing.items() if "image_buttons" in k[0]}, "2. Image buttons"),
+        ({k: v for k, v in drawing.items() if "labels" in k[0]}, "2. Labels"),
+        ({k: v for k, v in drawing.items() if "lists" in k[0]}, "2. Lists"),
+        ({k: v for k, v in drawing.items() if "plain_buttons" in k[0]}, "2. Plain buttons"),
+        (collect(runs, "pointer"), "3. Pointer, one event"),
+        (collect(runs, "store"), "4. Store"),
+    ]
+    for axis, (series, title) in zip(axes, panels):
         if series:
             plot_series(axis, series, title)
         else:
             axis.set_title(title + " (not measured)", fontsize=10)
     allocating = {key: points for scene in ("text_buttons", "drawing")
                   for key, points in collect(runs, scene).items()
-                  if "pass" in key[0] and "allocs" in points[0][2]}
-    title = "Heap allocations per pass, all threads"
+                  if "render" in key[0] and "allocs" in points[0][2]}
+    title = "Heap allocations per frame (objects_render), all threads"
     if allocating:
-        plot_series(axes[4], allocating, title, lambda point: max(point[2]["allocs"], 0.5),
+        plot_series(axes[7], allocating, title, lambda point: max(point[2]["allocs"], 0.5),
                     "allocations")
     else:
-        axes[4].set_title(title + " (not measured)", fontsize=10)
+        axes[7].set_title(title + " (not measured)", fontsize=10)
+    families = by_family(runs)
+    axis = axes[8]
+    resident = [(label, families.get(f"memory/resident_{name}", {})) for name, label in DRAWERS]
+    sizes = sorted({n for _, points in resident for n in points})
+    if sizes:
+        width = 0.8 / len(resident)
+        for index, (label, points) in enumerate(resident):
+            values = [points[n]["rss_kib"] / 1024 if n in points else 0 for n in sizes]
+            axis.bar([x + index * width for x in range(len(sizes))], values, width, label=label)
+        axis.set_xticks([x + width for x in range(len(sizes))], [f"N = {n:,}" for n in sizes])
+        axis.set_ylabel("MiB")
+        axis.legend(fontsize=7)
+    axis.set_title("Resident memory after ten passes of text buttons", fontsize=10)
     process, memory = startup_figures(runs)
     if memory:
-        bars(axes[5], ["whole process", "create_system", "open_window"],
+        bars(axes[9], ["whole process", "create_system", "open_window"],
              [process["seconds"] * 1e3 if process else 0, memory["create_system_ms"],
               memory["open_window_ms"]], "ms", "5. Start-up time", "tab:blue")
-        bars(axes[6], ["start-up", "libLLVM", "anon.", "full pool", "record"],
+        bars(axes[10], ["start-up", "libLLVM", "anon.", "full pool", "record"],
              [memory["rss_startup_kib"] / 1024, memory.get("rss_llvm_kib", 0) / 1024,
               memory.get("rss_anonymous_kib", 0) / 1024, memory["rss_full_pool_kib"] / 1024,
               memory["record_kib"] / 1024], "MiB", "5. Resident memory (VmRSS)", "tab:orange")
-    axis = axes[7]
-    if profile:
-        shown = [(label.split(" (")[0], 100 * ir / profile["total"])
-                 for label, ir in profile["parts"] if ir >= profile["total"] / 1000]
-        labels = [label for label, _ in shown]
-        shares = [share for _, share in shown]
-        axis.barh(labels[::-1], shares[::-1], color="tab:green")
-        axis.set_xlabel("% of the instructions of a pass")
-        axis.tick_params(axis="y", labelsize=7)
-        axis.set_title("Where the 1,000-button pass goes (callgrind)", fontsize=10)
+    axis = axes[11]
+    title = "Where the 1,000-button pass goes (callgrind)"
+    if profiles:
+        colours = {"reference": "tab:red", "batched": "tab:green"}
+        labels, values, colour = [], [], []
+        for drawer, profile in profiles.items():
+            for label, ir in profile["parts"]:
+                if ir >= profile["total"] / 1000:
+                    labels.append(f"{drawer}: {label.split(' (')[0]}")
+                    values.append(ir / profile["passes"] / 1e6)
+                    colour.append(colours.get(drawer, "tab:blue"))
+        axis.barh(labels[::-1], values[::-1], color=colour[::-1])
+        axis.set_xlabel("million instructions per pass")
+        axis.tick_params(axis="y", labelsize=6)
     else:
-        axis.set_title("Where the 1,000-button pass goes (not measured)", fontsize=10)
+        title += " (not measured)"
+    axis.set_title(title, fontsize=10)
     figure.suptitle("Nuvra: cost against N", fontsize=13)
     figure.tight_layout()
     figure.savefig(path, dpi=72)
@@ -474,8 +628,8 @@ def chart(runs, profile, path):
 def main():
     results, png, md = sys.argv[1:4]
     runs = load_runs(results)
-    figures, profile = markdown(runs, results)
-    chart(runs, profile, png)
+    figures, profiles = markdown(runs, results)
+    chart(runs, profiles, png)
     with open(md) as f:
         text = f.read()
     if BEGIN not in text or END not in text:

@@ -1,7 +1,10 @@
-// bench/frame_bench.cpp: what drawing costs per frame as the scene grows, in an 800 x 600 window.
-// Every timed frame ends with glFinish: the driver may still be drawing when its calls return.
+// bench/frame_bench.cpp: what drawing costs per frame as the scene grows, in an 800 x 600 window,
+// drawn by the batched renderer, by the reference renderer it reproduces, and for text buttons by
+// the bare-GL floor. Every timed frame ends with glFinish: the driver may still be drawing when
+// its calls return.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,7 +17,9 @@
 #define CALLGRIND_DUMP_STATS_AT(name)
 #endif
 
+#include "bench/floor.h"
 #include "bench/support/bench.h"
+#include "render/reference.h"
 #include "render/text.h"
 
 namespace {
@@ -33,8 +38,15 @@ constexpr int kLinesPerList = 10;
 struct FrameScene {
   SceneKind kind;
   int n = 0;
+  int serial = 0;  // counts the scenes built
 };
 FrameScene current{SceneKind::text_buttons, 0};
+
+enum class Drawer { reference, batched, floor };
+
+// The floor of the current scene, made when first drawn.
+Floor floor_drawing{};
+int floor_serial = -1;
 
 // A 32-bit image of the button's size: a gradient, opaque enough to pass the alpha test.
 std::vector<uint8_t> button_pixels() {
@@ -95,16 +107,39 @@ void build_scene(SceneKind kind, int n) {
     case SceneKind::labels: build_labels(n); break;
     case SceneKind::lists: build_lists(n); break;
   }
-  current = {kind, n};
+  current = {kind, n, current.serial + 1};
 }
 
-// One pass of the frame loop: clear, drain the queue, draw, count and swap.
-void one_pass() {
+void prepare(SceneKind kind, int n, Drawer drawer) {
+  build_scene(kind, n);
+  if (drawer != Drawer::floor || floor_serial == current.serial) return;
+  free_floor(&floor_drawing);
+  floor_drawing = make_floor(&g_system->objects);
+  floor_serial = current.serial;
+}
+
+void draw_objects(Drawer drawer) {
+  switch (drawer) {
+    case Drawer::reference: objects_render_reference(&g_system->objects); break;
+    case Drawer::batched: objects_render(&g_system->objects); break;
+    case Drawer::floor: draw_floor(floor_drawing); break;
+  }
+}
+
+// One pass of the frame loop: clear, drain the queue, draw, count and swap. The batched renderer's
+// is the frame loop's own render_frame; the others draw in its place.
+void one_pass(Drawer drawer = Drawer::batched) {
   SDL_Event event;
   clear_screen();
   while (poll_event(&event)) {
   }
-  render_frame();
+  if (drawer == Drawer::batched) {
+    render_frame();
+  } else {
+    draw_objects(drawer);
+    system_count_frame(g_system);
+    SDL_GL_SwapBuffers();
+  }
   glFinish();
 }
 
@@ -114,15 +149,16 @@ void report(benchmark::State& state, SceneKind kind, int n, const AllocationTall
   tally.report(state);
 }
 
-void frame_pass(benchmark::State& state, SceneKind kind) {
+// The first pass of a scene renders its texts; the timed ones find them drawn before.
+void frame_pass(benchmark::State& state, SceneKind kind, Drawer drawer) {
   const int n = int(state.range(0));
-  build_scene(kind, n);
-  one_pass();
+  prepare(kind, n, drawer);
+  one_pass(drawer);
   AllocationTally tally;
   for (auto _ : state) {
     const auto start = Clock::now();
     tally.begin();
-    one_pass();
+    one_pass(drawer);
     tally.end();
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
@@ -130,17 +166,17 @@ void frame_pass(benchmark::State& state, SceneKind kind) {
 }
 
 // The drawing pass alone; the clear before it is finished outside the clock.
-void frame_render(benchmark::State& state, SceneKind kind) {
+void frame_render(benchmark::State& state, SceneKind kind, Drawer drawer) {
   const int n = int(state.range(0));
-  build_scene(kind, n);
-  one_pass();
+  prepare(kind, n, drawer);
+  one_pass(drawer);
   AllocationTally tally;
   for (auto _ : state) {
     clear_screen();
     glFinish();
     const auto start = Clock::now();
     tally.begin();
-    objects_render(&g_system->objects);
+    draw_objects(drawer);
     glFinish();
     tally.end();
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
@@ -182,43 +218,142 @@ void sizes(benchmark::internal::Benchmark* bench) {
   bench->Arg(100)->Arg(1000)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
+constexpr const char* kDrawerNames[] = {"reference", "batched", "floor"};
+
+Drawer drawer_named(const char* name) {
+  for (int i = 0; i < 3; ++i)
+    if (std::string(name) == kDrawerNames[i]) return Drawer(i);
+  return Drawer::batched;
+}
+
+// One child process per drawer and N reports what the process keeps resident once it has drawn
+// ten passes of N text buttons: the reference's surfaces come and go, the batched renderer's
+// texts stay in its texture, the floor's in its own.
+void resident(benchmark::State& state, Drawer drawer) {
+  const std::string n = std::to_string(state.range(0));
+  for (auto _ : state) {
+    std::string report;
+    const int status = run_self({"resident", kDrawerNames[int(drawer)], n.c_str()}, &report);
+    long rss_kib = 0, anonymous_kib = 0;
+    if (status != 0 || std::sscanf(report.c_str(), "%ld %ld", &rss_kib, &anonymous_kib) != 2)
+      return state.SkipWithError("the resident process failed");
+    state.counters["N"] = double(state.range(0));
+    state.counters["rss_kib"] = double(rss_kib);
+    state.counters["anonymous_kib"] = double(anonymous_kib);
+  }
+}
+
+// One frame of N text buttons after a first one, objects_render alone, with the origin of each
+// allocation of the drawing thread: inside the GL driver, or anywhere else.
+void allocation_origins(benchmark::State& state, Drawer drawer) {
+  const int n = int(state.range(0));
+  prepare(SceneKind::text_buttons, n, drawer);
+  one_pass(drawer);
+  for (auto _ : state) {
+    clear_screen();
+    glFinish();
+    start_counting_allocations(true);
+    draw_objects(drawer);
+    glFinish();
+    const AllocCounts counted = stop_counting_allocations();
+    state.counters["N"] = n;
+    state.counters["main_allocs"] = double(counted.main_calls);
+    state.counters["outside_driver_allocs"] = double(counted.outside_driver);
+  }
+}
+
+// Every frame benchmark: the whole pass and objects_render alone with the batched renderer,
+// objects_render with the reference, and for text buttons the reference's whole pass and the
+// floor. The families are named scene/what[_drawer].
+const bool registered = [] {
+  struct Family {
+    const char* name;
+    void (*measure)(benchmark::State&, SceneKind, Drawer);
+    SceneKind kind;
+    Drawer drawer;
+  };
+  const Family families[] = {
+      {"text_buttons/pass", frame_pass, SceneKind::text_buttons, Drawer::batched},
+      {"text_buttons/pass_reference", frame_pass, SceneKind::text_buttons, Drawer::reference},
+      {"text_buttons/render", frame_render, SceneKind::text_buttons, Drawer::batched},
+      {"text_buttons/render_reference", frame_render, SceneKind::text_buttons, Drawer::reference},
+      {"text_buttons/render_floor", frame_render, SceneKind::text_buttons, Drawer::floor},
+  };
+  for (const Family& family : families)
+    benchmark::RegisterBenchmark(family.name, [family](benchmark::State& state) {
+      family.measure(state, family.kind, family.drawer);
+    })->Apply(sizes);
+  struct Scene {
+    const char* name;
+    SceneKind kind;
+  };
+  const Scene scenes[] = {{"plain_buttons", SceneKind::plain_buttons},
+                          {"image_buttons", SceneKind::image_buttons},
+                          {"labels", SceneKind::labels},
+                          {"lists", SceneKind::lists}};
+  for (const Scene& scene : scenes) {
+    const std::string family = std::string("drawing/") + scene.name;
+    const SceneKind kind = scene.kind;
+    benchmark::RegisterBenchmark((family + "_pass").c_str(), [kind](benchmark::State& state) {
+      frame_pass(state, kind, Drawer::batched);
+    })->Apply(sizes);
+    benchmark::RegisterBenchmark((family + "_render").c_str(), [kind](benchmark::State& state) {
+      frame_render(state, kind, Drawer::batched);
+    })->Apply(sizes);
+    benchmark::RegisterBenchmark((family + "_render_reference").c_str(),
+                                 [kind](benchmark::State& state) {
+                                   frame_render(state, kind, Drawer::reference);
+                                 })
+        ->Apply(sizes);
+  }
+  for (Drawer drawer : {Drawer::reference, Drawer::batched, Drawer::floor}) {
+    const std::string name = kDrawerNames[int(drawer)];
+    benchmark::RegisterBenchmark(("memory/resident_" + name).c_str(),
+                                 [drawer](benchmark::State& state) { resident(state, drawer); })
+        ->Arg(100)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("origin/allocations_" + name).c_str(),
+                                 [drawer](benchmark::State& state) {
+                                   allocation_origins(state, drawer);
+                                 })
+        ->Arg(100)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
+
 }  // namespace
 
-// The profiled runs of scripts/bench: passes over 1,000 text buttons, or over 1,000 plain ones
-// with `--mode profile plain_buttons`, counted by callgrind from the first pass after the
-// warm-up to the last. Prints how many passes were counted.
+// The profiled runs of scripts/bench: `--mode profile SCENE DRAWER [N]` passes over N text
+// buttons (SCENE text_buttons) or plain ones (plain_buttons), 1,000 unless N is given, drawn by
+// the reference or the batched renderer or the floor, counted by callgrind from the first pass
+// after the warm-up to the last. Prints how many passes were counted.
 BENCH_MODE(profile) {
-  constexpr int kWarmUpPasses = 2;
+  constexpr int kWarmUpPasses = 5;
   constexpr int kPasses = 5;
   const bool plain = argc > 3 && std::string(argv[3]) == "plain_buttons";
-  build_scene(plain ? SceneKind::plain_buttons : SceneKind::text_buttons, 1000);
-  for (int i = 0; i < kWarmUpPasses; ++i) one_pass();
+  const Drawer drawer = argc > 4 ? drawer_named(argv[4]) : Drawer::batched;
+  const int n = argc > 5 ? std::atoi(argv[5]) : 1000;
+  prepare(plain ? SceneKind::plain_buttons : SceneKind::text_buttons, n, drawer);
+  for (int i = 0; i < kWarmUpPasses; ++i) one_pass(drawer);
   CALLGRIND_START_INSTRUMENTATION;
   CALLGRIND_ZERO_STATS;
-  for (int i = 0; i < kPasses; ++i) one_pass();
+  for (int i = 0; i < kPasses; ++i) one_pass(drawer);
   CALLGRIND_DUMP_STATS_AT("passes");
   CALLGRIND_STOP_INSTRUMENTATION;
   std::printf("passes %d\n", kPasses);
   return 0;
 }
 
+// `--mode resident DRAWER N`: prints VmRSS and its anonymous part, in KiB, after ten passes.
+BENCH_MODE(resident) {
+  if (argc < 5) return 2;
+  const Drawer drawer = drawer_named(argv[3]);
+  open_bench_window();
+  prepare(SceneKind::text_buttons, std::atoi(argv[4]), drawer);
+  for (int i = 0; i < 10; ++i) one_pass(drawer);
+  std::printf("%ld %ld\n", resident_kib(), resident_parts().anonymous_kib);
+  std::fflush(stdout);
+  return 0;
+}
+
 BENCHMARK(text_piece_render)->Name("text_piece/ttf_render");
 BENCHMARK(text_piece_blit)->Name("text_piece/blit_text")->UseManualTime();
-BENCHMARK_CAPTURE(frame_pass, text_buttons, SceneKind::text_buttons)
-    ->Name("text_buttons/pass")->Apply(sizes);
-BENCHMARK_CAPTURE(frame_render, text_buttons, SceneKind::text_buttons)
-    ->Name("text_buttons/render")->Apply(sizes);
-BENCHMARK_CAPTURE(frame_pass, plain_buttons, SceneKind::plain_buttons)
-    ->Name("drawing/plain_buttons_pass")->Apply(sizes);
-BENCHMARK_CAPTURE(frame_pass, image_buttons, SceneKind::image_buttons)
-    ->Name("drawing/image_buttons_pass")->Apply(sizes);
-BENCHMARK_CAPTURE(frame_render, image_buttons, SceneKind::image_buttons)
-    ->Name("drawing/image_buttons_render")->Apply(sizes);
-BENCHMARK_CAPTURE(frame_pass, labels, SceneKind::labels)
-    ->Name("drawing/labels_pass")->Apply(sizes);
-BENCHMARK_CAPTURE(frame_render, labels, SceneKind::labels)
-    ->Name("drawing/labels_render")->Apply(sizes);
-BENCHMARK_CAPTURE(frame_pass, lists, SceneKind::lists)
-    ->Name("drawing/lists_pass")->Apply(sizes);
-BENCHMARK_CAPTURE(frame_render, lists, SceneKind::lists)
-    ->Name("drawing/lists_render")->Apply(sizes);

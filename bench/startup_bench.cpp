@@ -1,10 +1,5 @@
 // bench/startup_bench.cpp: start-up as a whole process, and the memory it keeps. Each measured
 // process is this binary again, started with --mode.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +7,6 @@
 #include <string>
 
 #include "bench/support/bench.h"
-
-extern char** environ;
 
 namespace {
 
@@ -23,54 +16,26 @@ double elapsed_ms(Clock::time_point since) {
   return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
 
-// Starts this binary in `mode` with standard input empty, standard output into `out` (or
-// /dev/null when it is -1), and waits for it. The exit status, or -1 when it did not exit.
-int run_self(const char* mode, int out) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  if (out >= 0)
-    posix_spawn_file_actions_adddup2(&actions, out, 1);
-  else
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  char self[] = "/proc/self/exe";
-  char mode_flag[] = "--mode";
-  std::string mode_name = mode;
-  char* argv[] = {self, mode_flag, mode_name.data(), nullptr};
-  pid_t pid;
-  const int failed = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed) return -1;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
-
 // The whole process: exec, libraries, create_system, open_window, shut-down, exit.
 void startup_process(benchmark::State& state) {
   for (auto _ : state)
-    if (run_self("start", -1) != 0) state.SkipWithError("the start-up process failed");
+    if (run_self({"start"}, nullptr) != 0) state.SkipWithError("the start-up process failed");
 }
 
 // One child reports what start-up keeps resident and what a full pool of buttons adds to it.
 void startup_memory(benchmark::State& state) {
   for (auto _ : state) {
-    int pipe_ends[2];
-    if (pipe(pipe_ends) != 0) return state.SkipWithError("no pipe");
-    const int status = run_self("memory", pipe_ends[1]);
-    close(pipe_ends[1]);
-    char report[512] = {};
-    const ssize_t got = read(pipe_ends[0], report, sizeof report - 1);
-    close(pipe_ends[0]);
+    std::string report;
+    const int status = run_self({"memory"}, &report);
     constexpr const char* kNames[] = {"create_system_ms", "open_window_ms",    "rss_startup_kib",
                                       "rss_llvm_kib",     "rss_gl_driver_kib", "rss_files_kib",
                                       "rss_anonymous_kib", "rss_full_pool_kib", "record_kib",
                                       "payload_kib"};
-    const char* cursor = report;
+    const char* cursor = report.c_str();
     for (const char* name : kNames) {
       char* end;
       const double value = std::strtod(cursor, &end);
-      if (status != 0 || got <= 0 || end == cursor)
+      if (status != 0 || end == cursor)
         return state.SkipWithError("the memory process failed");
       state.counters[name] = value;
       cursor = end;

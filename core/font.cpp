@@ -17,10 +17,16 @@ void open_font(ObjectManager* objects, const char* path) {
   if (!font) halt_with_message(kFontFailed);
   TTF_Font* replaced = objects->font;
   objects->font = font;
+  objects_number_font(objects);
   if (replaced) TTF_CloseFont(replaced);
 }
 
 }  // namespace
+
+void objects_number_font(ObjectManager* objects) {
+  static uint32_t fonts_opened = 0;
+  objects->font_serial = ++fonts_opened;
+}
 
 void objects_set_font_file(ObjectManager* objects, const char* path) { open_font(objects, path); }
 

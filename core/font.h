@@ -12,3 +12,6 @@ void set_font_file(const char* path);  // an unreadable path changes nothing
 void objects_set_font_size(ObjectManager*, uint8_t size);  // reopens the default file at that size
 void system_set_font_size(NuvraSystem*, int size);
 void set_font_size(int size);
+
+// Gives the manager's newly opened font a serial that no earlier font of the process had.
+void objects_number_font(ObjectManager*);

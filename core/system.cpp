@@ -11,6 +11,8 @@
 
 #include "core/font.h"
 #include "objects/pools.h"
+#include "ops/texture_facts.h"
+#include "render/pass_cache.h"
 
 NuvraSystem* g_system = nullptr;
 
@@ -81,9 +83,13 @@ void objects_init(ObjectManager* objects) {
   objects->font_size = DEFAULT_FONT_SIZE;
   objects->font = TTF_OpenFont(DEFAULT_FONT_PATH, DEFAULT_FONT_SIZE);
   if (!objects->font) halt_with_message(kFontFailed);
+  objects_number_font(objects);
 }
 
 void system_shutdown(NuvraSystem*) {
+  // While the window's GL context still exists.
+  render_cache_release();
+  forget_texture_facts();
   TTF_Quit();
   SDL_Quit();
 }

@@ -9,6 +9,8 @@
 
 #include "core/system.h"
 #include "platform/gl_lookup.h"
+#include "ops/texture_facts.h"
+#include "render/pass_cache.h"
 
 PFNGLBLENDCOLOREXTPROC ext_glBlendColorEXT = nullptr;
 PFNGLWINDOWPOS2IARBPROC ext_glWindowPos2iARB = nullptr;
@@ -63,6 +65,11 @@ void project_onto_screen(NuvraSystem* system) {
 }  // namespace
 
 void system_open_window(NuvraSystem* system, uint16_t width, uint16_t height, uint8_t bpp) {
+  // A window opened again may come with a new GL context, without the textures of the old one.
+  if (system->screen) {
+    render_cache_forget();
+    forget_texture_facts();
+  }
   system->screen = SDL_SetVideoMode(width, height, bpp, kWindowFlags);
   if (!system->screen) halt_with_message(kWindowFailed);
   project_onto_screen(system);

@@ -133,6 +133,9 @@ struct ObjectManager {
   // Walk bookkeeping of the pointer handlers: the serial of the last walk that visited each node.
   uint32_t walk_serial;
   uint32_t visit_mark[OBJECT_POOL_SIZE];
+  // Set whenever `font` is replaced, from a count shared by the whole process, so a cache of
+  // rendered text can tell a new font from an old one whose handle's address was reused.
+  uint32_t font_serial;
 };
 
 // A node's payload as its kind's record, or null when the node is of another kind.

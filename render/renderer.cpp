@@ -1,163 +1,238 @@
-// render/renderer.cpp: the drawing pass in plain immediate-mode GL. Every frame, every shown
-// object in tree order: its fill or image, its outline, then its text. Nothing is kept between
-// frames; each object is laid out against the window's height as it is when the object is drawn.
+// render/renderer.cpp: the drawing pass. It walks the objects as the reference pass does and
+// draws the same pixels, but each text is rendered once and kept in a texture, and the draws are
+// gathered into a few batches that keep painter's order. The GL colour is followed as the
+// reference pass leaves it, since an image without alpha, or an empty texture, shows it.
 #include "render/renderer.h"
 
 #include <GL/gl.h>
+
+#include <algorithm>
 
 #include "core/system.h"
 #include "core/window.h"
 #include "objects/lists.h"
 #include "objects/tree.h"
-#include "render/text.h"
+#include "ops/texture_facts.h"
+#include "render/draw_queue.h"
+#include "render/layout.h"
+#include "render/pass_cache.h"
+#include "render/text_cache.h"
 
 namespace {
 
-// An object's edges in GL window coordinates, origin at the bottom-left, in 32 bits so nothing
-// wraps: an object reaching below the window gets a negative bottom.
-struct Edges {
-  int32_t left, right, top, bottom;
+// What the pass keeps from frame to frame.
+struct Kept {
+  TextCache texts;
+  DrawQueue queue;
+  Box last_window;
+};
+Kept* kept = nullptr;
+
+struct Pass {
+  Kept* kept;
+  TTF_Font* font;
+  int32_t W;
+  uint16_t H;
+  float colour[4];  // the current colour, as the reference pass would have set it
+  bool any_text;    // a text surface was drawn, which leaves the pixel zoom at (1, -1)
 };
 
-Edges edges_of(const ObjectNode* node, uint16_t H) {
-  const Corner corner = resolved_corner(node);
-  return {corner.x, corner.x + node->width, H - corner.y, H - corner.y - node->height};
+DrawTargets targets_of(const Pass* pass) {
+  const TextCache& texts = pass->kept->texts;
+  return {texts.texture, texts.width, texts.height, kSolidTexelX, kSolidTexelY, pass->font};
 }
 
-float channel(uint32_t colour, int shift) { return float((colour >> shift) & 0xFF) / 255.0f; }
-
-void set_colour(uint32_t colour) {
-  glColor3f(channel(colour, 0), channel(colour, 8), channel(colour, 16));
+void flush_queued(void* context) {
+  Pass* pass = static_cast<Pass*>(context);
+  queue_flush(&pass->kept->queue, targets_of(pass));
 }
 
-// In whatever colour was set just before.
-void fill_rect(const Edges& edges) {
-  glRectf(float(edges.left), float(edges.top), float(edges.right), float(edges.bottom));
+void set_colour(Pass* pass, uint32_t colour, float alpha = 1.0f) {
+  pass->colour[0] = channel(colour, 0);
+  pass->colour[1] = channel(colour, 8);
+  pass->colour[2] = channel(colour, 16);
+  pass->colour[3] = alpha;
 }
 
-void blend_translucent_image(uint8_t alpha) {
-  glEnable(GL_BLEND);
-  if (ext_glBlendColorEXT) {
-    // The whole image weakened by the object's alpha.
-    ext_glBlendColorEXT(1.0f, 1.0f, 1.0f, alpha / 255.0f);
-    glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
-  } else {
-    // Each texel by its own alpha; the object's alpha plays no part.
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+void fill(Pass* pass, const Edges& edges, bool opaque) {
+  queue_fill(&pass->kept->queue, edges, pass->colour, opaque);
+}
+
+// Whether every pixel of an unblended image passes the alpha test. Linear filtering mixes at
+// most one texel from beyond the image's edge into a pixel, with a weight that stays near 0 while
+// the image is drawn no larger than its texels: then an image whose texels all have alpha 232 or
+// more (230 passes) shows every pixel; without an alpha channel the current colour's alpha
+// decides. The colour must pass as well: a texture that was never filled shows the colour.
+bool image_covers(const Pass* pass, const ObjectNode* node, const Edges& edges, GLuint texture) {
+  constexpr uint8_t kSurelyShown = 232;
+  const TextureFacts* facts = texture_facts(texture);
+  return facts && !node->translucent && !node->tex_scaled &&
+         pass->colour[3] * 255.0f >= kSurelyShown &&
+         (facts->alpha_from_colour || facts->least_alpha >= kSurelyShown) &&
+         uint32_t(edges.right - edges.left) <= facts->width &&
+         uint32_t(edges.top - edges.bottom) <= facts->height;
+}
+
+void image(Pass* pass, const ObjectNode* node, const Edges& edges, GLuint texture,
+           uint8_t alpha) {
+  DrawState state = {Pipe::image, kImageOpaque, 0, 0, texture};
+  if (node->translucent) {
+    state.blend = ext_glBlendColorEXT ? kImageByConstantAlpha : kImageBySourceAlpha;
+    if (ext_glBlendColorEXT) state.alpha = alpha;
   }
-}
-
-void image_quad(const ObjectNode* node, const Edges& edges, GLuint texture, uint8_t alpha) {
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
-  glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-  glEnable(GL_TEXTURE_2D);
-  glEnable(GL_ALPHA_TEST);
-  // Texels of 8-bit alpha 230 and above are drawn. GL_GREATER with 0.9 means the same, but Mesa
-  // rounds that reference to 230 and then discards 230 as well.
-  glAlphaFunc(GL_GEQUAL, 230 / 255.0f);
-  if (node->translucent) blend_translucent_image(alpha);
-
   // A padded texture holds the image in its top-left part only.
   const float s = node->tex_scaled ? node->tex_u : 1.0f;
   const float t = node->tex_scaled ? node->tex_v : 1.0f;
-  // Counter-clockwise from the top-left corner; t = 0 is the image's first (top) row.
-  glBegin(GL_QUADS);
-  glTexCoord2f(0.0f, 0.0f);
-  glVertex2i(edges.left, edges.top);
-  glTexCoord2f(0.0f, t);
-  glVertex2i(edges.left, edges.bottom);
-  glTexCoord2f(s, t);
-  glVertex2i(edges.right, edges.bottom);
-  glTexCoord2f(s, 0.0f);
-  glVertex2i(edges.right, edges.top);
-  glEnd();
-
-  glDisable(GL_TEXTURE_2D);
-  glDisable(GL_ALPHA_TEST);
-  if (node->translucent) glDisable(GL_BLEND);
+  queue_image(&pass->kept->queue, edges, pass->colour, s, t, state,
+              image_covers(pass, node, edges, texture));
 }
 
-void outline(const Edges& edges, uint8_t border) {
-  if (!border) return;
-  glLineWidth(float(border));
-  glColor3f(0.0f, 0.0f, 0.0f);
-  // The quad winds counter-clockwise, so it faces front and only its edges are drawn; the lines
-  // are centred on the object's edges.
-  glPolygonMode(GL_FRONT, GL_LINE);
-  glBegin(GL_QUADS);
-  glVertex2i(edges.left, edges.top);
-  glVertex2i(edges.left, edges.bottom);
-  glVertex2i(edges.right, edges.bottom);
-  glVertex2i(edges.right, edges.top);
-  glEnd();
-  glPolygonMode(GL_FRONT, GL_FILL);
-  glLineWidth(1.0f);
-}
-
-// A button's look in its state, or a panel's: an image or a fill, then the outline. Without an
-// image a translucent face is blended by its alpha.
-void draw_face(const ObjectNode* node, const Edges& edges, const StateBlock& face) {
+// A button's look in its state, or a panel's: an image or a fill, then the outline.
+void face(Pass* pass, const ObjectNode* node, const Edges& edges, const StateBlock& look) {
   if (node->textured) {
-    image_quad(node, edges, face.texture, face.alpha);
+    image(pass, node, edges, look.texture, look.alpha);
   } else if (node->translucent) {
-    glEnable(GL_BLEND);
-    glColor4f(channel(face.colour, 0), channel(face.colour, 8), channel(face.colour, 16),
-              face.alpha / 255.0f);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    fill_rect(edges);
-    glDisable(GL_BLEND);
+    set_colour(pass, look.colour, look.alpha / 255.0f);
+    fill(pass, edges, false);
   } else {
-    set_colour(face.colour);
-    fill_rect(edges);
+    set_colour(pass, look.colour);
+    fill(pass, edges, true);
   }
-  outline(edges, face.border);
+  if (!look.border) return;
+  queue_outline(&pass->kept->queue, edges, look.border);
+  set_colour(pass, 0);
 }
 
-void draw_label(TextPass* pass, ObjectNode* node, uint16_t H) {
-  set_colour(label_data(node)->text_block.fill_colour);
-  fill_rect(edges_of(node, H));
-  draw_object_text(pass, node, H);
+// Without glWindowPos2iARB a text is placed through the raster position, and is not drawn at all
+// when its anchor lies outside the window. On the window's very edge the projection's rounding
+// decides, so GL is asked.
+bool anchor_shown(const Pass* pass, Anchor anchor) {
+  if (ext_glWindowPos2iARB) return true;
+  if (anchor.x > 0 && anchor.x < pass->W && anchor.y > 0 && anchor.y < pass->H) return true;
+  if (anchor.x < 0 || anchor.x > pass->W || anchor.y < 0 || anchor.y > pass->H) return false;
+  glRasterPos2i(anchor.x, anchor.y);
+  GLboolean valid = GL_FALSE;
+  glGetBooleanv(GL_CURRENT_RASTER_POSITION_VALID, &valid);
+  return valid;
 }
 
-void draw_button(TextPass* pass, ObjectNode* node, uint16_t H) {
-  const StateBlock& look = button_data(node)->states[node->state];
-  set_colour(look.colour);
-  draw_face(node, edges_of(node, H), look);
-  draw_object_text(pass, node, H);
+// The cached text, or null when it has no surface.
+const CachedText* find_text(Pass* pass, const char* text, SDL_Color colour) {
+  if (!text[0]) return nullptr;
+  const CachedText* found =
+      text_cache_find(&pass->kept->texts, pass->font, text, colour, {flush_queued, pass});
+  if (found->form == TextForm::none) return nullptr;
+  pass->any_text = true;
+  return found;
 }
 
-void draw_panel(TextPass* pass, ObjectNode* node, uint16_t H) {
-  draw_face(node, edges_of(node, H), panel_data(node)->face);
-  draw_object_text(pass, node, H);
+void queue_text(Pass* pass, const CachedText* cached, Anchor anchor, const char* text,
+                SDL_Color colour) {
+  if (!anchor_shown(pass, anchor)) return;
+  if (cached->form == TextForm::pixels) {
+    queue_pixels_text(&pass->kept->queue, anchor, cached->w, cached->h, text, colour);
+    return;
+  }
+  if (!cached->ink_w) return;
+  const int32_t left = anchor.x + cached->ink_x;
+  const int32_t top = anchor.y - cached->ink_y;
+  const Box quad = {left, top - cached->ink_h, left + cached->ink_w, top};
+  const float rgb[4] = {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f};
+  queue_atlas_text(&pass->kept->queue, quad, cached->atlas_x, cached->atlas_y, rgb);
 }
 
-void draw_list(TextPass* pass, ObjectNode* node, uint16_t H) {
-  set_colour(list_data(node)->colour);
-  fill_rect(edges_of(node, H));
-  draw_list_lines(pass, node, H);
+void object_text(Pass* pass, ObjectNode* node) {
+  const TextBlock* block = text_block(node);
+  if (!block) return;
+  const SDL_Color colour = {block->text_colour[0], block->text_colour[1], block->text_colour[2], 0};
+  const CachedText* cached = find_text(pass, block->text, colour);
+  if (!cached) return;
+  const Anchor anchor = object_text_anchor(node, block, cached->w, cached->h, pass->H);
+  queue_text(pass, cached, anchor, block->text, colour);
+}
+
+void list_lines(Pass* pass, ObjectNode* node) {
+  const ListData* list = list_data(node);
+  constexpr SDL_Color black = {0, 0, 0, 0};
+  for (int32_t i = 0; i < list->line_count; ++i) {
+    const CachedText* cached = find_text(pass, list->lines[i], black);
+    if (!cached) continue;
+    const Anchor anchor = list_line_anchor(node, i, cached->h, pass->H);
+    queue_text(pass, cached, anchor, list->lines[i], black);
+  }
+}
+
+void draw_object(Pass* pass, ObjectNode* node) {
+  const Edges edges = edges_of(node, pass->H);
+  switch (node->kind) {
+    case KIND_LABEL:
+      set_colour(pass, label_data(node)->text_block.fill_colour);
+      fill(pass, edges, true);
+      object_text(pass, node);
+      break;
+    case KIND_BUTTON: {
+      const StateBlock& look = button_data(node)->states[node->state];
+      set_colour(pass, look.colour);
+      face(pass, node, edges, look);
+      object_text(pass, node);
+      break;
+    }
+    case KIND_PANEL:
+      face(pass, node, edges, panel_data(node)->face);
+      object_text(pass, node);
+      break;
+    case KIND_LIST:
+      set_colour(pass, list_data(node)->colour);
+      fill(pass, edges, true);
+      list_lines(pass, node);
+      break;
+    // Other kinds draw nothing; their children still come next in the walk.
+    default: break;
+  }
 }
 
 }  // namespace
 
 void objects_render(ObjectManager* objects) {
-  TextPass pass{objects->font, nullptr};
+  if (!kept) kept = new Kept{};
+  Pass pass{kept, objects->font, system_get_screen_width(g_system),
+            uint16_t(system_get_screen_height(g_system)), {}, false};
+  glGetFloatv(GL_CURRENT_COLOR, pass.colour);
+  text_cache_begin_pass(&kept->texts, objects->font_serial);
+  // Until the next swap the driver may still draw into a buffer of the size before a resize.
+  const Box window = {0, 0, std::max(pass.W, kept->last_window.x1),
+                      std::max(int32_t(pass.H), kept->last_window.y1)};
+  queue_begin(&kept->queue, window, {0, 0, pass.W, pass.H});
+
   ObjectNode* const end = list_end(&objects->top_level);
-  for (ObjectNode* node = list_first(&objects->top_level); node != end; node = tree_next(node)) {
-    if (!tree_shown(node)) continue;
-    // Read afresh, never kept: after a resize the next frame is laid out for the new height.
-    const uint16_t H = uint16_t(system_get_screen_height(g_system));
-    switch (node->kind) {
-      case KIND_LABEL: draw_label(&pass, node, H); break;
-      case KIND_BUTTON: draw_button(&pass, node, H); break;
-      case KIND_PANEL: draw_panel(&pass, node, H); break;
-      case KIND_LIST: draw_list(&pass, node, H); break;
-      // Other kinds draw nothing; their children still come next in the walk.
-      default: break;
-    }
-  }
-  end_text_pass(&pass);
+  for (ObjectNode* node = list_first(&objects->top_level); node != end; node = tree_next(node))
+    if (tree_shown(node)) draw_object(&pass, node);
+
+  queue_flush(&kept->queue, targets_of(&pass));
+  if (pass.any_text) glPixelZoom(1.0f, -1.0f);
+  glColor4fv(pass.colour);
+  kept->last_window = {0, 0, pass.W, pass.H};
+}
+
+void render_cache_release() {
+  if (!kept) return;
+  text_cache_clear(&kept->texts, true);
+  queue_clear(&kept->queue, true);
+  delete kept;
+  kept = nullptr;
+}
+
+void render_cache_bound(int32_t width, int32_t height) {
+  if (!kept) kept = new Kept{};
+  text_cache_clear(&kept->texts, true);
+  kept->texts.bound_width = width;
+  kept->texts.bound_height = height;
+}
+
+void render_cache_forget() {
+  if (!kept) return;
+  text_cache_clear(&kept->texts, false);
+  queue_clear(&kept->queue, false);
+  delete kept;
+  kept = nullptr;
 }

@@ -4,29 +4,7 @@
 #include <GL/gl.h>
 
 #include "core/window.h"
-
-namespace {
-
-// Where a text `size` long starts within an object's `extent`: at its start, centred, or at its
-// end. Alignment values above 2 place it at the start.
-int32_t aligned_start(uint8_t align, int32_t extent, int32_t size) {
-  switch (align) {
-    case 1: return extent / 2 - size / 2;
-    case 2: return extent - size;
-    default: return 0;
-  }
-}
-
-}  // namespace
-
-Corner resolved_corner(const ObjectNode* node) {
-  Corner corner{node->x, node->y};
-  if (node->parent) {
-    corner.x += node->parent->x;
-    corner.y += node->parent->y;
-  }
-  return corner;
-}
+#include "render/layout.h"
 
 void draw_object_text(TextPass* pass, ObjectNode* node, uint16_t H) {
   const TextBlock* block = text_block(node);
@@ -34,25 +12,19 @@ void draw_object_text(TextPass* pass, ObjectNode* node, uint16_t H) {
   const SDL_Color colour = {block->text_colour[0], block->text_colour[1], block->text_colour[2], 0};
   SDL_Surface* surface = make_text_surface(pass, block->text, colour);
   if (!surface) return;
-  // The offsets move the aligned text right and down.
-  const Corner corner = resolved_corner(node);
-  const int32_t left =
-      corner.x + aligned_start(block->h_align, node->width, surface->w) + block->text_dx;
-  const int32_t top =
-      corner.y + aligned_start(block->v_align, node->height, surface->h) + block->text_dy;
-  blit_text(surface, left, H - top);
+  const Anchor anchor = object_text_anchor(node, block, surface->w, surface->h, H);
+  blit_text(surface, anchor.x, anchor.y);
 }
 
 void draw_list_lines(TextPass* pass, ObjectNode* node, uint16_t H) {
   ListData* list = list_data(node);
   if (!list) return;
-  const Corner corner = resolved_corner(node);
   constexpr SDL_Color black = {0, 0, 0, 0};
   for (int32_t i = 0; i < list->line_count; ++i) {
     SDL_Surface* surface = make_text_surface(pass, list->lines[i], black);
     if (!surface) continue;
-    // Lines start 5 pixels in from the list's corner; each is its own height plus 5 below the last.
-    blit_text(surface, corner.x + 5, H - corner.y - 5 - i * (surface->h + 5));
+    const Anchor anchor = list_line_anchor(node, i, surface->h, H);
+    blit_text(surface, anchor.x, anchor.y);
   }
 }
 

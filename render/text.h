@@ -1,4 +1,5 @@
-// render/text.h: the text of one drawing pass, rendered by SDL_ttf and copied with glDrawPixels.
+// render/text.h: the text of one reference drawing pass, rendered by SDL_ttf and copied with
+// glDrawPixels.
 #pragma once
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -6,13 +7,6 @@
 #include <cstdint>
 
 #include "objects/records.h"
-
-// Where an object is drawn, in top-left window coordinates: a child's position counts from its
-// parent's corner, whatever its kind.
-struct Corner {
-  int32_t x, y;
-};
-Corner resolved_corner(const ObjectNode*);
 
 struct TextPass {
   TTF_Font* font;        // the manager's; borrowed

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "nuvra.h"
 #include "platform/gl_lookup.h"
+#include "tests/support/renderers.h"
 #include "tests/support/window.h"
 
 namespace {
@@ -79,9 +81,12 @@ int32_t filled(int32_t id, Rgba colour) {
   return id;
 }
 
+// The pass under test.
+void (*render_pass)(ObjectManager*) = objects_render;
+
 void draw() {
   clear_screen();
-  objects_render(&g_system->objects);
+  render_pass(&g_system->objects);
 }
 
 bool near(Rgba seen, Rgba wanted, int tolerance) {
@@ -89,13 +94,22 @@ bool near(Rgba seen, Rgba wanted, int tolerance) {
          std::abs(seen.b - wanted.b) <= tolerance;
 }
 
-class Render : public WindowTest {
+class RenderBase : public WindowTest {
  protected:
-  void SetUp() override {
+  void use(const Renderer& renderer) {
     WindowTest::SetUp();
     set_clear_colour(kClear.r, kClear.g, kClear.b, 0);
+    render_pass = renderer.render;
   }
 };
+
+// Every test runs with both passes.
+class Render : public RenderBase, public testing::WithParamInterface<Renderer> {
+ protected:
+  void SetUp() override { use(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Render, Render, testing::ValuesIn(kRenderers), renderer_name);
 
 struct Probe {
   int x, y;  // top-left window coordinates
@@ -275,12 +289,17 @@ const Scene kScenes[] = {
 
 void PrintTo(const Scene& scene, std::ostream* out) { *out << scene.name; }
 
-class Scenes : public Render, public testing::WithParamInterface<Scene> {};
+class Scenes : public RenderBase,
+               public testing::WithParamInterface<std::tuple<Scene, Renderer>> {
+ protected:
+  void SetUp() override { use(std::get<1>(GetParam())); }
+};
 
 TEST_P(Scenes, DrawWhatTheProbesExpect) {
-  GetParam().build();
+  const Scene& scene = std::get<0>(GetParam());
+  scene.build();
   draw();
-  for (const Probe& probe : GetParam().probes) {
+  for (const Probe& probe : scene.probes) {
     SCOPED_TRACE("at " + std::to_string(probe.x) + ", " + std::to_string(probe.y));
     const Rgba seen = pixel_at(probe.x, probe.y);
     EXPECT_TRUE(near(seen, probe.colour, probe.tolerance))
@@ -288,8 +307,9 @@ TEST_P(Scenes, DrawWhatTheProbesExpect) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Render, Scenes, testing::ValuesIn(kScenes),
-                         [](const testing::TestParamInfo<Scene>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Render, Scenes,
+                         testing::Combine(testing::ValuesIn(kScenes), testing::ValuesIn(kRenderers)),
+                         case_and_renderer_name<Scene>);
 
 // The bottom and top edges of the red in column x, as GL counts rows: from the window's bottom.
 std::vector<int> red_edges_in_column(int x) {
@@ -306,7 +326,7 @@ std::vector<int> red_edges_in_column(int x) {
 
 // An object at y = 110, 250 high: GL rows 240 to 490 in a window 600 high, 340 to 590 once it is
 // 700 high, so it stays at the same distance from the top.
-TEST_F(Render, FlipsAgainstTheCurrentHeight) {
+TEST_P(Render, FlipsAgainstTheCurrentHeight) {
   filled(create_label(100, 110, 50, 250), kRed);
   draw();
   EXPECT_EQ(red_edges_in_column(120), (std::vector<int>{240, 490}));
@@ -343,7 +363,7 @@ void expect_lines_as_at_start() {
   EXPECT_EQ(polygon_mode[1], GL_FILL);
 }
 
-TEST_F(Render, OutlinesAreCentredOnTheEdgesAndLeaveLinesAsTheyWere) {
+TEST_P(Render, OutlinesAreCentredOnTheEdgesAndLeaveLinesAsTheyWere) {
   struct Case {
     uint8_t border;
     int thickness;
@@ -374,7 +394,7 @@ void pointer(uint8_t type, int x, int y) {
 }
 
 // The pointer moves a button through its states; each frame shows the look of the state it is in.
-TEST_F(Render, ButtonsShowTheLookOfTheirState) {
+TEST_P(Render, ButtonsShowTheLookOfTheirState) {
   const int32_t plain = create_button(100, 100, 100, 100);
   set_state_colours(plain, packed(kRed), packed(kGreen), packed(kBlue));
   set_state_borders(plain, 0, 0, 3);
@@ -417,7 +437,7 @@ TEST_F(Render, ButtonsShowTheLookOfTheirState) {
 }
 
 // With a constant blend colour, a translucent image is weakened by the object's alpha as a whole.
-TEST_F(Render, ConstantBlendColourWeakensTheWholeImage) {
+TEST_P(Render, ConstantBlendColourWeakensTheWholeImage) {
   const int32_t panel = create_panel(100, 100, 80, 80);
   give_panel_image(panel, uniform(kRed));
   set_translucent(panel, 1);
@@ -435,7 +455,7 @@ TEST_F(Render, ConstantBlendColourWeakensTheWholeImage) {
 }
 
 // Every switch one object needs is off again before the next, and text leaves the zoom at (1, -1).
-TEST_F(Render, LeavesTheStateItNeeds) {
+TEST_P(Render, LeavesTheStateItNeeds) {
   const int32_t panel = create_panel(100, 100, 200, 100);
   give_panel_image(panel, uniform({255, 0, 0, 240}));
   set_translucent(panel, 1);

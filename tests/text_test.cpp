@@ -10,9 +10,12 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "nuvra.h"
+#include "render/pass_cache.h"
+#include "tests/support/renderers.h"
 #include "tests/support/window.h"
 
 namespace {
@@ -68,9 +71,12 @@ Size text_size(const char* text) {
   return size;
 }
 
+// The pass under test.
+void (*render_pass)(ObjectManager*) = objects_render;
+
 void draw() {
   clear_screen();
-  objects_render(&g_system->objects);
+  render_pass(&g_system->objects);
 }
 
 // White objects on a white window: only text is not white. The setters pass over the kinds they
@@ -134,14 +140,23 @@ void expect_text_at(const char* text, Point at) {
   EXPECT_EQ(wrong, 0) << first_wrong;
 }
 
-class Text : public WindowTest {
+class TextBase : public WindowTest {
  protected:
-  void SetUp() override {
+  void use(const Renderer& renderer) {
     WindowTest::SetUp();
     set_clear_colour(255, 255, 255, 0);
+    render_pass = renderer.render;
     ASSERT_NE(ext_glWindowPos2iARB, nullptr) << "texts are placed by glWindowPos2iARB on Mesa";
   }
 };
+
+// Every test runs with both passes.
+class Text : public TextBase, public testing::WithParamInterface<Renderer> {
+ protected:
+  void SetUp() override { use(GetParam()); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Text, Text, testing::ValuesIn(kRenderers), renderer_name);
 
 // One object's text; `build` makes the scene and says where the text's top-left pixel belongs,
 // from the text's measured size.
@@ -214,23 +229,27 @@ const TextCase kTextCases[] = {
      }},
 };
 
-class TextPlacement : public Text, public testing::WithParamInterface<TextCase> {};
+class TextPlacement : public TextBase,
+                      public testing::WithParamInterface<std::tuple<TextCase, Renderer>> {
+ protected:
+  void SetUp() override { use(std::get<1>(GetParam())); }
+};
 
 TEST_P(TextPlacement, LandsWhereItsAnchorSays) {
-  const TextCase& c = GetParam();
+  const TextCase& c = std::get<0>(GetParam());
   const Point at = c.build(c.text, text_size(c.text));
   draw();
   expect_text_at(c.text, at);
 }
 
-INSTANTIATE_TEST_SUITE_P(Text, TextPlacement, testing::ValuesIn(kTextCases),
-                         [](const testing::TestParamInfo<TextCase>& info) {
-                           return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Text, TextPlacement,
+                         testing::Combine(testing::ValuesIn(kTextCases),
+                                          testing::ValuesIn(kRenderers)),
+                         case_and_renderer_name<TextCase>);
 
 // Lines start 5 pixels in from the list's corner, one line height plus 5 apart, also below the
 // list when they do not fit in it; an empty line still takes its place.
-TEST_F(Text, ListLinesStackFromTheCorner) {
+TEST_P(Text, ListLinesStackFromTheCorner) {
   const int32_t top_level = white(create_list(0, 0, 250, 200));
   for (const char* line : {"one", "two", "three"}) add_list_line(top_level, line);
   const int32_t short_child = white(create_list(10, 20, 200, 20));
@@ -261,7 +280,7 @@ void build_mixed_scene() {
 }
 
 // The raster position names the same pixels as the window position.
-TEST_F(Text, FallbackPlacesTextsOnTheSamePixels) {
+TEST_P(Text, FallbackPlacesTextsOnTheSamePixels) {
   build_mixed_scene();
   draw();
   const std::vector<Rgba> by_window_pos = pixels_in(0, 0, 800, 600);
@@ -278,7 +297,7 @@ TEST_F(Text, FallbackPlacesTextsOnTheSamePixels) {
 }
 
 // Empty texts render no surface and draw nothing; the shapes are drawn as usual.
-TEST_F(Text, EmptyTextsDrawOnlyTheirShapes) {
+TEST_P(Text, EmptyTextsDrawOnlyTheirShapes) {
   constexpr Rgba kGrey = rgb(128, 128, 128);
   const uint32_t grey = pack_colour(kGrey.r, kGrey.g, kGrey.b);
   const int32_t objects[] = {create_label(100, 100, 200, 100), create_button(400, 100, 200, 100),
@@ -298,18 +317,59 @@ TEST_F(Text, EmptyTextsDrawOnlyTheirShapes) {
   }
 }
 
-// Each text is rendered anew every pass, at most one surface lives at a time, and none outlives
-// the pass.
-TEST_F(Text, NoSurfaceOutlivesThePass) {
+// The reference renders each text anew every pass, the batched pass only in the first; at most
+// one surface lives at a time, and none outlives the pass.
+TEST_P(Text, NoSurfaceOutlivesThePass) {
   build_mixed_scene();
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE("pass " + std::to_string(pass));
     surfaces.rendered = 0;
     surfaces.most_live = 0;
     draw();
-    EXPECT_EQ(surfaces.rendered, 6u);
-    EXPECT_EQ(surfaces.most_live, 1u);
+    const size_t rendered = pass > 0 && GetParam().keeps_texts ? 0 : 6;
+    EXPECT_EQ(surfaces.rendered, rendered);
+    EXPECT_EQ(surfaces.most_live, rendered ? 1u : 0u);
     EXPECT_TRUE(surfaces.live.empty());
+  }
+}
+
+// The batched pass keeps its texts in a texture of bounded size. With room for two shelves of
+// texts, one text each, a third text evicts the one drawn least recently, which is rendered again
+// when it returns; the others are not. A shelf emptied for a shorter text takes the next one of
+// that height too.
+class BatchedText : public TextBase {
+ protected:
+  void SetUp() override { use(kBatched); }
+};
+
+TEST_F(BatchedText, KeptTextsAreEvictedLeastRecentlyUsedFirst) {
+  // Inked 16 rows high, the last two 12 rows.
+  constexpr const char* kTexts[] = {"Btn 1111111111", "Btn 2222222222", "Btn 3333333333", "ooooo",
+                                    "xxxxxx"};
+  // 256 texels wide: one of the first three a shelf, or both of the last two. Four reserved rows
+  // and two shelves of 16.
+  for (int i = 0; i < 3; ++i) ASSERT_GT(text_size(kTexts[i]).w, 128) << kTexts[i];
+  ASSERT_LT(text_size(kTexts[3]).w + text_size(kTexts[4]).w, 256);
+  render_cache_bound(256, 4 + 2 * 16);
+  std::vector<int32_t> labels;
+  for (const char* text : kTexts)
+    labels.push_back(with_text(white(create_label(0, 0, 300, 40)), text, 0, 0));
+  struct Frame {
+    int shown;       // the one label drawn
+    size_t renders;  // texts SDL_ttf renders for it
+  };
+  constexpr Frame kFrames[] = {
+      {0, 1}, {1, 1}, {0, 0},  // both kept, the first used last
+      {2, 1},                  // evicts the second
+      {0, 0}, {1, 1},          // the first is still kept, the second comes back
+      {3, 1}, {4, 1}, {1, 0},  // the first's shelf takes both short texts
+  };
+  for (size_t i = 0; i < std::size(kFrames); ++i) {
+    SCOPED_TRACE("frame " + std::to_string(i));
+    for (size_t j = 0; j < labels.size(); ++j) set_visible(labels[j], j == size_t(kFrames[i].shown));
+    surfaces.rendered = 0;
+    draw();
+    EXPECT_EQ(surfaces.rendered, kFrames[i].renders);
   }
 }
 

@@ -2,6 +2,8 @@
 #include "bench/support/bench.h"
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +11,9 @@
 #include <cstring>
 #include <map>
 #include <string_view>
+#include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -76,6 +81,39 @@ void remove_all_objects(ObjectManager* objects, bool textures) {
         if (look.texture) glDeleteTextures(1, &look.texture);
     objects_remove(objects, int32_t(node->id));
   }
+}
+
+int run_self(std::initializer_list<const char*> words, std::string* out) {
+  int pipe_ends[2] = {-1, -1};
+  if (out && pipe(pipe_ends) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (out) {
+    posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
+    posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  }
+  std::vector<std::string> texts = {"/proc/self/exe", "--mode"};
+  texts.insert(texts.end(), words.begin(), words.end());
+  std::vector<char*> argv;
+  for (std::string& text : texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  pid_t pid;
+  const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (out) {
+    close(pipe_ends[1]);
+    char chunk[512];
+    for (ssize_t got; !failed && (got = read(pipe_ends[0], chunk, sizeof chunk)) > 0;)
+      out->append(chunk, size_t(got));
+    close(pipe_ends[0]);
+  }
+  if (failed) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
 }
 
 long resident_kib() {

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,11 @@ long resident_kib();
 
 // The same, by what is mapped (from /proc/self/smaps): LLVM's library, Mesa's software driver,
 // every other file, and anonymous memory (the heap, the system record and the driver's buffers).
+// Runs this binary again as `--mode` followed by `words`, with standard input empty, and waits
+// for it; its standard output goes into `out`, or is discarded when `out` is null. The exit
+// status, or -1 when it did not exit.
+int run_self(std::initializer_list<const char*> words, std::string* out);
+
 struct ResidentParts {
   long llvm_kib, driver_kib, other_files_kib, anonymous_kib;
 };

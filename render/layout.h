@@ -1,0 +1,33 @@
+// render/layout.h: where objects and their texts land in GL window coordinates (origin at the
+// bottom-left), shared by both drawing passes so they place every pixel alike.
+#pragma once
+#include <cstdint>
+
+#include "objects/records.h"
+
+// Where an object is drawn, in top-left window coordinates: a child's position counts from its
+// parent's corner, whatever its kind.
+struct Corner {
+  int32_t x, y;
+};
+Corner resolved_corner(const ObjectNode*);
+
+// An object's edges in GL window coordinates, in 32 bits so nothing wraps: an object reaching
+// below the window gets a negative bottom.
+struct Edges {
+  int32_t left, right, top, bottom;
+};
+Edges edges_of(const ObjectNode*, uint16_t H);
+
+// One byte of a packed colour as a GL colour component.
+inline float channel(uint32_t colour, int shift) {
+  return float((colour >> shift) & 0xFF) / 255.0f;
+}
+
+// A text's top-left pixel as a GL window position, for a text of w x h pixels.
+struct Anchor {
+  int32_t x, y;
+};
+Anchor object_text_anchor(const ObjectNode*, const TextBlock*, int32_t w, int32_t h, uint16_t H);
+// Line `line` of a list, h being that line's own height.
+Anchor list_line_anchor(const ObjectNode*, int32_t line, int32_t h, uint16_t H);

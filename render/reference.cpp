@@ -1,0 +1,151 @@
+// render/reference.cpp: the drawing pass in plain immediate-mode GL. Every frame, every shown
+// object in tree order: its fill or image, its outline, then its text. Nothing is kept between
+// frames; each object is laid out against the window's height as it is when the object is drawn.
+#include "render/reference.h"
+
+#include <GL/gl.h>
+
+#include "core/system.h"
+#include "core/window.h"
+#include "objects/lists.h"
+#include "objects/tree.h"
+#include "render/layout.h"
+#include "render/text.h"
+
+namespace {
+
+void set_colour(uint32_t colour) {
+  glColor3f(channel(colour, 0), channel(colour, 8), channel(colour, 16));
+}
+
+// In whatever colour was set just before.
+void fill_rect(const Edges& edges) {
+  glRectf(float(edges.left), float(edges.top), float(edges.right), float(edges.bottom));
+}
+
+void blend_translucent_image(uint8_t alpha) {
+  glEnable(GL_BLEND);
+  if (ext_glBlendColorEXT) {
+    // The whole image weakened by the object's alpha.
+    ext_glBlendColorEXT(1.0f, 1.0f, 1.0f, alpha / 255.0f);
+    glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
+  } else {
+    // Each texel by its own alpha; the object's alpha plays no part.
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
+}
+
+void image_quad(const ObjectNode* node, const Edges& edges, GLuint texture, uint8_t alpha) {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+  glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glEnable(GL_TEXTURE_2D);
+  glEnable(GL_ALPHA_TEST);
+  // Texels of 8-bit alpha 230 and above are drawn. GL_GREATER with 0.9 means the same, but Mesa
+  // rounds that reference to 230 and then discards 230 as well.
+  glAlphaFunc(GL_GEQUAL, 230 / 255.0f);
+  if (node->translucent) blend_translucent_image(alpha);
+
+  // A padded texture holds the image in its top-left part only.
+  const float s = node->tex_scaled ? node->tex_u : 1.0f;
+  const float t = node->tex_scaled ? node->tex_v : 1.0f;
+  // Counter-clockwise from the top-left corner; t = 0 is the image's first (top) row.
+  glBegin(GL_QUADS);
+  glTexCoord2f(0.0f, 0.0f);
+  glVertex2i(edges.left, edges.top);
+  glTexCoord2f(0.0f, t);
+  glVertex2i(edges.left, edges.bottom);
+  glTexCoord2f(s, t);
+  glVertex2i(edges.right, edges.bottom);
+  glTexCoord2f(s, 0.0f);
+  glVertex2i(edges.right, edges.top);
+  glEnd();
+
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_ALPHA_TEST);
+  if (node->translucent) glDisable(GL_BLEND);
+}
+
+void outline(const Edges& edges, uint8_t border) {
+  if (!border) return;
+  glLineWidth(float(border));
+  glColor3f(0.0f, 0.0f, 0.0f);
+  // The quad winds counter-clockwise, so it faces front and only its edges are drawn; the lines
+  // are centred on the object's edges.
+  glPolygonMode(GL_FRONT, GL_LINE);
+  glBegin(GL_QUADS);
+  glVertex2i(edges.left, edges.top);
+  glVertex2i(edges.left, edges.bottom);
+  glVertex2i(edges.right, edges.bottom);
+  glVertex2i(edges.right, edges.top);
+  glEnd();
+  glPolygonMode(GL_FRONT, GL_FILL);
+  glLineWidth(1.0f);
+}
+
+// A button's look in its state, or a panel's: an image or a fill, then the outline. Without an
+// image a translucent face is blended by its alpha.
+void draw_face(const ObjectNode* node, const Edges& edges, const StateBlock& face) {
+  if (node->textured) {
+    image_quad(node, edges, face.texture, face.alpha);
+  } else if (node->translucent) {
+    glEnable(GL_BLEND);
+    glColor4f(channel(face.colour, 0), channel(face.colour, 8), channel(face.colour, 16),
+              face.alpha / 255.0f);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    fill_rect(edges);
+    glDisable(GL_BLEND);
+  } else {
+    set_colour(face.colour);
+    fill_rect(edges);
+  }
+  outline(edges, face.border);
+}
+
+void draw_label(TextPass* pass, ObjectNode* node, uint16_t H) {
+  set_colour(label_data(node)->text_block.fill_colour);
+  fill_rect(edges_of(node, H));
+  draw_object_text(pass, node, H);
+}
+
+void draw_button(TextPass* pass, ObjectNode* node, uint16_t H) {
+  const StateBlock& look = button_data(node)->states[node->state];
+  set_colour(look.colour);
+  draw_face(node, edges_of(node, H), look);
+  draw_object_text(pass, node, H);
+}
+
+void draw_panel(TextPass* pass, ObjectNode* node, uint16_t H) {
+  draw_face(node, edges_of(node, H), panel_data(node)->face);
+  draw_object_text(pass, node, H);
+}
+
+void draw_list(TextPass* pass, ObjectNode* node, uint16_t H) {
+  set_colour(list_data(node)->colour);
+  fill_rect(edges_of(node, H));
+  draw_list_lines(pass, node, H);
+}
+
+}  // namespace
+
+void objects_render_reference(ObjectManager* objects) {
+  TextPass pass{objects->font, nullptr};
+  ObjectNode* const end = list_end(&objects->top_level);
+  for (ObjectNode* node = list_first(&objects->top_level); node != end; node = tree_next(node)) {
+    if (!tree_shown(node)) continue;
+    // Read afresh, never kept: after a resize the next frame is laid out for the new height.
+    const uint16_t H = uint16_t(system_get_screen_height(g_system));
+    switch (node->kind) {
+      case KIND_LABEL: draw_label(&pass, node, H); break;
+      case KIND_BUTTON: draw_button(&pass, node, H); break;
+      case KIND_PANEL: draw_panel(&pass, node, H); break;
+      case KIND_LIST: draw_list(&pass, node, H); break;
+      // Other kinds draw nothing; their children still come next in the walk.
+      default: break;
+    }
+  }
+  end_text_pass(&pass);
+}

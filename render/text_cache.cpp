@@ -1,0 +1,258 @@
+// render/text_cache.cpp: the texture of rendered texts, its shelves, growth and eviction.
+#include "render/text_cache.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+constexpr int32_t kWidestTexture = 2048;
+constexpr int32_t kFirstHeight = 256;
+// The bound on the texture: 16 MiB of coverage, 8,192 rows at the full width.
+constexpr int64_t kMostTexels = int64_t(16) << 20;
+// Rows above the first shelf, holding the solid texels.
+constexpr int32_t kReservedRows = 4;
+// Shelves are made in steps of this many rows, and take texts up to one step shorter.
+constexpr int32_t kShelfStep = 4;
+// Entries without texels are few; past this many they are all dropped and made again on demand.
+constexpr uint32_t kMostLooseTexts = 4096;
+constexpr uint32_t kNoShelf = UINT32_MAX;
+
+// Client pixel storage as GL starts, but rows packed byte by byte; the application's returns at
+// the end of the scope.
+struct PackedRows {
+  PackedRows() {
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    for (GLenum name : {GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_ROWS, GL_UNPACK_SKIP_PIXELS,
+                        GL_PACK_ROW_LENGTH, GL_PACK_SKIP_ROWS, GL_PACK_SKIP_PIXELS})
+      glPixelStorei(name, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  }
+  ~PackedRows() { glPopClientAttrib(); }
+  PackedRows(const PackedRows&) = delete;
+  PackedRows& operator=(const PackedRows&) = delete;
+};
+
+void make_texture(TextCache* cache) {
+  GLint largest = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+  cache->width = std::min<int32_t>(cache->bound_width ? cache->bound_width : kWidestTexture, largest);
+  cache->max_height = int32_t(std::min<int64_t>(largest, kMostTexels / cache->width));
+  if (cache->bound_height) cache->max_height = std::min(cache->max_height, cache->bound_height);
+  cache->height = std::min(kFirstHeight, cache->max_height);
+  cache->next_shelf_y = kReservedRows;
+  glGenTextures(1, &cache->texture);
+  glBindTexture(GL_TEXTURE_2D, cache->texture);
+  // Texts are sampled at texel centres, one texel per pixel.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const PackedRows packed;
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, cache->width, cache->height, 0, GL_ALPHA,
+               GL_UNSIGNED_BYTE, nullptr);
+  const std::vector<uint8_t> solid(size_t(kReservedRows) * kReservedRows, 0xFF);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kReservedRows, kReservedRows, GL_ALPHA,
+                  GL_UNSIGNED_BYTE, solid.data());
+}
+
+// Taller, keeping every texel where it is: the texts already queued still point at theirs.
+void grow_texture(TextCache* cache, int32_t rows_needed) {
+  int32_t height = cache->height;
+  while (height < rows_needed) height = std::min(height * 2, cache->max_height);
+  std::vector<uint8_t> texels(size_t(cache->width) * size_t(cache->height));
+  const PackedRows packed;
+  glBindTexture(GL_TEXTURE_2D, cache->texture);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_ALPHA, GL_UNSIGNED_BYTE, texels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, cache->width, height, 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+               nullptr);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, cache->width, cache->height, GL_ALPHA,
+                  GL_UNSIGNED_BYTE, texels.data());
+  cache->height = height;
+}
+
+void forget_texts(TextCache* cache) {
+  cache->texts.clear();
+  cache->shelves.clear();
+  cache->loose_texts = 0;
+  cache->next_shelf_y = kReservedRows;
+}
+
+void evict_shelf(TextCache* cache, Shelf* shelf) {
+  for (CachedText* text = shelf->texts; text;) {
+    CachedText* next = text->next_on_shelf;
+    cache->texts.erase(cache->texts.find(*text->key));
+    text = next;
+  }
+  shelf->texts = nullptr;
+  shelf->used = 0;
+}
+
+void drop_loose_texts(TextCache* cache) {
+  std::erase_if(cache->texts, [](const auto& entry) { return entry.second.shelf == kNoShelf; });
+  cache->loose_texts = 0;
+}
+
+int32_t shelf_height_for(int32_t h) { return (h + kShelfStep - 1) / kShelfStep * kShelfStep; }
+
+bool shelf_takes(const Shelf& shelf, int32_t width, int32_t w, int32_t h) {
+  return shelf.height >= h && shelf.height < shelf_height_for(h) + kShelfStep &&
+         width - shelf.used >= w;
+}
+
+// The shelf that takes a w x h part, made room for when needed; kNoShelf when nothing can hold it.
+uint32_t shelf_for(TextCache* cache, int32_t w, int32_t h, FlushQueued flush) {
+  const int32_t height = shelf_height_for(h);
+  if (w > cache->width || height > cache->max_height - kReservedRows) return kNoShelf;
+  for (uint32_t i = 0; i < cache->shelves.size(); ++i)
+    if (shelf_takes(cache->shelves[i], cache->width, w, h)) return i;
+
+  if (cache->next_shelf_y + height > cache->height &&
+      cache->next_shelf_y + height <= cache->max_height)
+    grow_texture(cache, cache->next_shelf_y + height);
+  if (cache->next_shelf_y + height <= cache->height) {
+    cache->shelves.push_back({cache->next_shelf_y, height, height, 0, 0, nullptr});
+    cache->next_shelf_y += height;
+    return uint32_t(cache->shelves.size() - 1);
+  }
+
+  // Full: the least recently used shelf that is tall enough is emptied. Its texels may still be
+  // waiting in the queue, which is drawn first.
+  // Emptied, it takes texts of this one's height from then on.
+  Shelf* oldest = nullptr;
+  for (Shelf& shelf : cache->shelves)
+    if (shelf.rows >= height && (!oldest || shelf.last_pass < oldest->last_pass)) oldest = &shelf;
+  if (oldest) {
+    if (oldest->last_pass == cache->pass) flush.flush(flush.context);
+    evict_shelf(cache, oldest);
+    oldest->height = height;
+    return uint32_t(oldest - cache->shelves.data());
+  }
+  // Every shelf is too short for it: start again with an empty texture.
+  flush.flush(flush.context);
+  drop_loose_texts(cache);
+  forget_texts(cache);
+  return shelf_for(cache, w, h, flush);
+}
+
+// The part of the surface that changes pixels, when every texel carries the text's own colour and
+// the coverage alone varies, as SDL_ttf renders it; false when it is not so.
+bool find_ink(SDL_Surface* surface, SDL_Color colour, CachedText* text) {
+  const SDL_PixelFormat* format = surface->format;
+  if (format->BytesPerPixel != 4 || !format->Amask) return false;
+  const uint32_t rgb = SDL_MapRGBA(surface->format, colour.r, colour.g, colour.b, 0) & ~format->Amask;
+  int32_t left = surface->w, right = -1, top = surface->h, bottom = -1;
+  for (int32_t y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                        size_t(y) * surface->pitch);
+    for (int32_t x = 0; x < surface->w; ++x) {
+      if ((row[x] & ~format->Amask) != rgb) return false;
+      if (!(row[x] & format->Amask)) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (rgb) {
+    // Blending adds a colour even where there is no coverage: the whole surface counts.
+    left = top = 0;
+    right = surface->w - 1;
+    bottom = surface->h - 1;
+  }
+  text->ink_x = right < 0 ? 0 : left;
+  text->ink_y = right < 0 ? 0 : top;
+  text->ink_w = right < 0 ? 0 : right - left + 1;
+  text->ink_h = right < 0 ? 0 : bottom - top + 1;
+  return true;
+}
+
+void upload_ink(TextCache* cache, SDL_Surface* surface, const CachedText& text) {
+  const uint32_t alpha_mask = surface->format->Amask;
+  const uint8_t alpha_shift = surface->format->Ashift;
+  cache->staging.resize(size_t(text.ink_w) * size_t(text.ink_h));
+  uint8_t* out = cache->staging.data();
+  for (int32_t y = text.ink_y; y < text.ink_y + text.ink_h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                        size_t(y) * surface->pitch);
+    for (int32_t x = text.ink_x; x < text.ink_x + text.ink_w; ++x)
+      *out++ = uint8_t((row[x] & alpha_mask) >> alpha_shift);
+  }
+  const PackedRows packed;
+  glBindTexture(GL_TEXTURE_2D, cache->texture);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, text.atlas_x, text.atlas_y, text.ink_w, text.ink_h, GL_ALPHA,
+                  GL_UNSIGNED_BYTE, cache->staging.data());
+}
+
+// A new entry's form and texels, from the surface SDL_ttf renders for it.
+CachedText render_text(TextCache* cache, TTF_Font* font, const char* text, SDL_Color colour,
+                       FlushQueued flush) {
+  CachedText entry{TextForm::none, 0, 0, 0, 0, 0, 0, 0, 0, kNoShelf, nullptr, nullptr};
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text, colour);
+  if (!surface) return entry;
+  entry.w = surface->w;
+  entry.h = surface->h;
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  entry.form = find_ink(surface, colour, &entry) ? TextForm::atlas : TextForm::pixels;
+  if (entry.form == TextForm::atlas && entry.ink_w > 0) {
+    entry.shelf = shelf_for(cache, entry.ink_w, entry.ink_h, flush);
+    if (entry.shelf == kNoShelf) {
+      entry.form = TextForm::pixels;
+    } else {
+      Shelf& shelf = cache->shelves[entry.shelf];
+      entry.atlas_x = shelf.used;
+      entry.atlas_y = shelf.y;
+      shelf.used += entry.ink_w;
+      upload_ink(cache, surface, entry);
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_FreeSurface(surface);
+  return entry;
+}
+
+}  // namespace
+
+size_t TextKeyHash::operator()(const TextKeyView& key) const {
+  return std::hash<std::string_view>{}(key.text) ^ (size_t(key.colour) * 0x9E3779B97F4A7C15u);
+}
+
+void text_cache_begin_pass(TextCache* cache, uint32_t font_serial) {
+  ++cache->pass;
+  if (cache->font_serial != font_serial) {
+    // Released whole: the texts of another font will not be drawn again.
+    text_cache_clear(cache, true);
+    cache->font_serial = font_serial;
+  }
+  if (!cache->texture) make_texture(cache);
+}
+
+const CachedText* text_cache_find(TextCache* cache, TTF_Font* font, const char* text,
+                                  SDL_Color colour, FlushQueued flush) {
+  const uint32_t packed = uint32_t(colour.r) | uint32_t(colour.g) << 8 | uint32_t(colour.b) << 16;
+  auto found = cache->texts.find(TextKeyView{text, packed});
+  if (found == cache->texts.end()) {
+    if (cache->loose_texts >= kMostLooseTexts) drop_loose_texts(cache);
+    const CachedText entry = render_text(cache, font, text, colour, flush);
+    found = cache->texts.emplace(TextKey{std::string(text), packed}, entry).first;
+    CachedText& made = found->second;
+    made.key = &found->first;
+    if (made.shelf == kNoShelf) {
+      ++cache->loose_texts;
+    } else {
+      Shelf& shelf = cache->shelves[made.shelf];
+      made.next_on_shelf = shelf.texts;
+      shelf.texts = &made;
+    }
+  }
+  if (found->second.shelf != kNoShelf) cache->shelves[found->second.shelf].last_pass = cache->pass;
+  return &found->second;
+}
+
+void text_cache_clear(TextCache* cache, bool delete_texture) {
+  forget_texts(cache);
+  if (cache->texture && delete_texture) glDeleteTextures(1, &cache->texture);
+  cache->texture = 0;
+  cache->font_serial = 0;
+}

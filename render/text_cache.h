@@ -1,0 +1,92 @@
+// render/text_cache.h: texts rendered by SDL_ttf once per (font, text, colour) and kept as their
+// coverage in one alpha-only texture, packed on shelves, bounded in size and evicted a shelf at a
+// time, least recently used first. The whole cache goes when the font changes.
+#pragma once
+#include <GL/gl.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+enum class TextForm : uint8_t {
+  none,    // SDL_ttf renders no surface for it: nothing is drawn
+  atlas,   // its coverage is in the texture, drawn in its colour as a textured quad
+  pixels,  // rendered again and copied with glDrawPixels whenever it is drawn
+};
+
+struct TextKey {
+  std::string text;
+  uint32_t colour;  // packed
+};
+struct TextKeyView {
+  std::string_view text;
+  uint32_t colour;
+};
+// Transparent, so a lookup by view builds no string.
+struct TextKeyHash {
+  using is_transparent = void;
+  size_t operator()(const TextKeyView& key) const;
+  size_t operator()(const TextKey& key) const { return (*this)(TextKeyView{key.text, key.colour}); }
+};
+struct TextKeyEqual {
+  using is_transparent = void;
+  static TextKeyView view(const TextKey& key) { return {key.text, key.colour}; }
+  static TextKeyView view(const TextKeyView& key) { return key; }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return view(a).colour == view(b).colour && view(a).text == view(b).text;
+  }
+};
+
+struct CachedText {
+  TextForm form;
+  int32_t w, h;  // the surface's size, which places the text
+  // The part of the surface that changes pixels, top-left origin; empty when none does. Black
+  // texels of no coverage leave what is under them, so a black text keeps only its ink.
+  int32_t ink_x, ink_y, ink_w, ink_h;
+  int32_t atlas_x, atlas_y;  // where that part lies in the texture
+  uint32_t shelf;
+  CachedText* next_on_shelf;
+  const TextKey* key;
+};
+
+struct Shelf {
+  int32_t y, rows;  // the rows it holds
+  int32_t height;   // the texts it takes: this tall, or up to one step shorter
+  int32_t used;     // texels taken from the left
+  uint32_t last_pass;
+  CachedText* texts;
+};
+
+struct TextCache {
+  uint32_t font_serial;  // the font the texts were rendered in; 0 before the first pass
+  GLuint texture;        // 0 until the first pass
+  int32_t width, height, max_height;
+  int32_t bound_width, bound_height;  // for tests; 0 for the usual bound
+  int32_t next_shelf_y;
+  uint32_t pass;  // counts passes, so shelves tell which were used in this one
+  uint32_t loose_texts;  // entries of the none and pixels forms, which hold no texels
+  std::vector<Shelf> shelves;
+  std::unordered_map<TextKey, CachedText, TextKeyHash, TextKeyEqual> texts;
+  std::vector<uint8_t> staging;  // coverage on its way to the texture
+};
+
+// What the cache asks of the drawing queue before it evicts a text this pass has queued.
+struct FlushQueued {
+  void (*flush)(void* context);
+  void* context;
+};
+
+// Texels of full coverage that plain fills are drawn from, so they share the texts' batches.
+inline constexpr int32_t kSolidTexelX = 1;
+inline constexpr int32_t kSolidTexelY = 1;
+
+// Needs the GL context: makes the texture on first use, drops everything when the font changed.
+void text_cache_begin_pass(TextCache*, uint32_t font_serial);
+// The text as the pass draws it; never null. An empty text needs no lookup: it has no surface.
+const CachedText* text_cache_find(TextCache*, TTF_Font*, const char* text, SDL_Color, FlushQueued);
+// Deletes the texture when `delete_texture` (the context is current); otherwise only forgets it.
+void text_cache_clear(TextCache*, bool delete_texture);

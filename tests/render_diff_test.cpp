@@ -1,0 +1,513 @@
+// The drawing pass against the reference pass: random scenes, from fixed seeds, drawn by both
+// into the same window and compared pixel for pixel over the whole back buffer, together with the
+// GL state each leaves.
+#include <GL/gl.h>
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "nuvra.h"
+#include "platform/gl_lookup.h"
+#include "render/pass_cache.h"
+#include "render/reference.h"
+#include "tests/support/window.h"
+
+namespace {
+
+// When set, SDL_ttf's surfaces get a colour of their own in every texel without coverage, as a
+// renderer other than SDL_ttf 2.0 might give them; the same text gets the same texels each time.
+bool scramble_clear_texels = false;
+
+}  // namespace
+
+extern "C" SDL_Surface* TTF_RenderUTF8_Blended(TTF_Font* font, const char* text, SDL_Color colour) {
+  static const auto render = reinterpret_cast<SDL_Surface* (*)(TTF_Font*, const char*, SDL_Color)>(
+      dlsym(RTLD_NEXT, "TTF_RenderUTF8_Blended"));
+  SDL_Surface* surface = render(font, text, colour);
+  if (!surface || !scramble_clear_texels) return surface;
+  const uint32_t seed = uint32_t(std::hash<std::string>{}(text));
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
+                                            y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x)
+      if (!(row[x] & surface->format->Amask))
+        row[x] = (seed * 2654435761u + uint32_t(x * 31 + y * 17) * 40503u) & ~surface->format->Amask;
+  }
+  return surface;
+}
+
+namespace {
+
+// Draws from a seed the same way with every standard library.
+class Dice {
+ public:
+  explicit Dice(uint32_t seed) : engine_(seed) {}
+  int between(int low, int high) { return low + int(engine_() % uint32_t(high - low + 1)); }
+  bool chance(int percent) { return between(1, 100) <= percent; }
+  template <class T, size_t N>
+  const T& one_of(const T (&items)[N]) {
+    return items[size_t(between(0, int(N) - 1))];
+  }
+
+ private:
+  std::mt19937 engine_;
+};
+
+ObjectManager* manager() { return &g_system->objects; }
+
+// "한", "글", "가", "나", "다", "뷁"
+constexpr const char* kSyllables[] = {"\xed\x95\x9c", "\xea\xb8\x80", "\xea\xb0\x80",
+                                      "\xeb\x82\x98", "\xeb\x8b\xa4", "\xeb\xb7\x81"};
+
+std::string random_text(Dice& dice) {
+  std::string text;
+  // Now and then one as long as a text field holds.
+  const int length = dice.chance(5) ? dice.between(30, 60) : dice.between(0, 9);
+  for (int i = 0; i < length; ++i) {
+    if (dice.chance(25))
+      text += dice.one_of(kSyllables);
+    else
+      text += char(dice.between(' ', '~'));
+  }
+  return text;
+}
+
+// Texts come often from a small pool, so many objects share one.
+struct Texts {
+  std::vector<std::string> pool;
+  std::string next(Dice& dice) {
+    if (pool.empty() || dice.chance(40)) pool.push_back(random_text(dice));
+    return pool[size_t(dice.between(0, int(pool.size()) - 1))];
+  }
+};
+
+uint32_t random_colour(Dice& dice) {
+  return pack_colour(uint8_t(dice.between(0, 255)), uint8_t(dice.between(0, 255)),
+                     uint8_t(dice.between(0, 255)));
+}
+
+uint8_t random_alpha(Dice& dice) {
+  constexpr uint8_t kAlphas[] = {0, 64, 128, 229, 230, 231, 255};
+  return dice.chance(70) ? dice.one_of(kAlphas) : uint8_t(dice.between(0, 255));
+}
+
+// An image with rows at GL's default alignment; 24 or 32 bits, or 16, which is not uploaded.
+struct Image {
+  std::vector<uint8_t> bytes;
+  ImageData data;
+};
+// An opaque image has alphas of 232 and above, now and then with one texel of 231.
+Image random_image(Dice& dice, uint32_t w, uint32_t h, bool opaque) {
+  constexpr uint8_t kBits[] = {32, 32, 24, 16};
+  const uint8_t bits = dice.one_of(kBits);
+  const uint32_t pixel = bits / 8u, row = (w * pixel + 3) & ~3u;
+  Image image;
+  image.bytes.resize(size_t(row) * h);
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w; ++x) {
+      uint8_t* texel = &image.bytes[size_t(y) * row + x * pixel];
+      for (uint32_t c = 0; c < 3 && c < pixel; ++c) texel[c] = uint8_t(dice.between(0, 255));
+      if (pixel == 4 && opaque)
+        texel[3] = dice.chance(99) ? uint8_t(dice.between(232, 255)) : uint8_t(231);
+      else if (pixel == 4)
+        texel[3] = random_alpha(dice);
+    }
+  image.data = {w, h, bits, image.bytes.data()};
+  return image;
+}
+
+int random_coordinate(Dice& dice) {
+  if (dice.chance(5)) return dice.between(60000, 65535);
+  return dice.chance(15) ? dice.between(700, 1200) : dice.between(0, 800);
+}
+
+int random_size(Dice& dice) {
+  if (dice.chance(5)) return 0;
+  return dice.chance(70) ? dice.between(1, 120) : dice.between(100, 700);
+}
+
+// Images of one size; now and then the object is drawn about as large as its image: no larger,
+// an opaque image hides what lies under it.
+void give_images(Dice& dice, int32_t id, uint8_t kind) {
+  ObjectNode* node = objects_find(manager(), id);
+  const bool large = dice.chance(30);
+  const uint32_t w = uint32_t(large ? dice.between(16, 80) : dice.between(1, 12));
+  const uint32_t h = uint32_t(large ? dice.between(16, 80) : dice.between(1, 12));
+  const bool opaque = dice.chance(50);
+  if (dice.chance(20)) {
+    // Marked textured with no texture made: texture 0 is bound.
+    node->textured = 1;
+  } else if (kind == KIND_PANEL) {
+    const Image image = random_image(dice, w, h, opaque);
+    objects_upload_panel_image(manager(), id, &image.data);
+  } else {
+    const Image images[3] = {random_image(dice, w, h, opaque), random_image(dice, w, h, opaque),
+                             random_image(dice, w, h, opaque)};
+    objects_upload_button_images(manager(), id, &images[0].data, &images[1].data,
+                                 &images[2].data);
+  }
+  if (dice.chance(50)) {
+    node->width = uint16_t(dice.between(std::max(0, int(w) - 2), int(w) + 2));
+    node->height = uint16_t(dice.between(std::max(0, int(h) - 2), int(h) + 2));
+  }
+  if (dice.chance(30)) {
+    node->tex_scaled = 1;
+    node->tex_u = float(dice.between(1, 100)) / 100.0f;
+    node->tex_v = float(dice.between(1, 100)) / 100.0f;
+  }
+}
+
+void style(Dice& dice, Texts& texts, int32_t id, uint8_t kind) {
+  ObjectManager* objects = manager();
+  objects_set_state_colours(objects, id, random_colour(dice), random_colour(dice),
+                            random_colour(dice));
+  objects_set_fill_colour(objects, id, random_colour(dice));
+  if (dice.chance(40)) objects_set_translucent(objects, id, 1);
+  objects_set_state_alphas(objects, id, random_alpha(dice), random_alpha(dice),
+                           random_alpha(dice));
+  objects_set_panel_alpha(objects, id, random_alpha(dice));
+  if (dice.chance(50)) {
+    objects_set_state_borders(objects, id, uint8_t(dice.between(0, 5)),
+                              uint8_t(dice.between(0, 5)), uint8_t(dice.between(0, 5)));
+    objects_set_panel_border(objects, id, uint8_t(dice.between(0, 5)));
+  }
+  if ((kind == KIND_BUTTON || kind == KIND_PANEL) && dice.chance(35)) give_images(dice, id, kind);
+  objects_set_text(objects, id, texts.next(dice).c_str());
+  objects_set_text_align(objects, id, uint8_t(dice.between(0, 3)), uint8_t(dice.between(0, 3)));
+  if (dice.chance(40))
+    objects_set_text_offset(objects, id, int16_t(dice.between(-30, 30)),
+                            int16_t(dice.between(-30, 30)));
+  ObjectNode* node = objects_find(objects, id);
+  // Nothing sets a text colour, but the records hold one.
+  if (TextBlock* block = text_block(node); block && dice.chance(30))
+    for (uint8_t& channel : block->text_colour) channel = uint8_t(dice.between(0, 255));
+  if (kind == KIND_LIST)
+    for (int i = dice.between(0, 6); i > 0; --i)
+      objects_add_list_line(objects, id, texts.next(dice).c_str());
+  node->state = uint8_t(dice.between(0, 2));
+}
+
+// A random scene; the identifiers it made, so it can be removed.
+std::vector<int32_t> build_scene(Dice& dice, Texts& texts) {
+  std::vector<int32_t> ids, parents;
+  const int count = dice.between(1, 60);
+  for (int i = 0; i < count; ++i) {
+    constexpr uint8_t kKinds[] = {KIND_LABEL, KIND_BUTTON, KIND_BUTTON, KIND_PANEL, KIND_LIST, 7};
+    const uint8_t kind = dice.one_of(kKinds);
+    const int32_t id = objects_create(manager(), kind, uint16_t(random_coordinate(dice)),
+                                      uint16_t(random_coordinate(dice)),
+                                      uint16_t(random_size(dice)), uint16_t(random_size(dice)));
+    ids.push_back(id);
+    style(dice, texts, id, kind);
+    if (!parents.empty() && dice.chance(30))
+      objects_attach(manager(), parents[size_t(dice.between(0, int(parents.size()) - 1))], id);
+    else
+      parents.push_back(id);
+    if (dice.chance(10)) objects_set_visible(manager(), id, 0);
+  }
+  return ids;
+}
+
+// The switches and values a pass leaves behind.
+struct PassState {
+  GLboolean texturing, alpha_test, blending;
+  GLint polygon_mode[2];
+  GLfloat line_width, zoom_x, zoom_y;
+  GLfloat colour[4];
+  friend bool operator==(const PassState&, const PassState&) = default;
+};
+
+PassState pass_state() {
+  PassState state{};
+  state.texturing = glIsEnabled(GL_TEXTURE_2D);
+  state.alpha_test = glIsEnabled(GL_ALPHA_TEST);
+  state.blending = glIsEnabled(GL_BLEND);
+  glGetIntegerv(GL_POLYGON_MODE, state.polygon_mode);
+  glGetFloatv(GL_LINE_WIDTH, &state.line_width);
+  glGetFloatv(GL_ZOOM_X, &state.zoom_x);
+  glGetFloatv(GL_ZOOM_Y, &state.zoom_y);
+  glGetFloatv(GL_CURRENT_COLOR, state.colour);
+  return state;
+}
+
+std::string describe(const PassState& s) {
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "texturing %d, alpha test %d, blending %d, polygons %d/%d, line %g, zoom %g %g, "
+                "colour %g %g %g %g",
+                s.texturing, s.alpha_test, s.blending, s.polygon_mode[0], s.polygon_mode[1],
+                s.line_width, s.zoom_x, s.zoom_y, s.colour[0], s.colour[1], s.colour[2],
+                s.colour[3]);
+  return text;
+}
+
+struct Frame {
+  std::vector<uint8_t> pixels;  // the whole back buffer, rows from the bottom
+  PassState state;
+};
+
+// A frame drawn from a fixed GL state: the pass starts with the colour and pixel zoom given.
+Frame draw_with(void (*render)(ObjectManager*), const GLfloat colour[4]) {
+  clear_screen();
+  glColor4fv(colour);
+  glPixelZoom(1.0f, 1.0f);
+  render(manager());
+  Frame frame;
+  const int w = system_get_screen_width(g_system), h = system_get_screen_height(g_system);
+  frame.pixels.resize(size_t(w) * size_t(h) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, frame.pixels.data());
+  frame.state = pass_state();
+  return frame;
+}
+
+// Empty when both frames agree; otherwise where they first part, in top-left coordinates.
+std::string first_difference(const Frame& reference, const Frame& fast) {
+  const int w = system_get_screen_width(g_system), h = system_get_screen_height(g_system);
+  for (size_t i = 0; i < reference.pixels.size(); i += 4) {
+    if (!std::memcmp(&reference.pixels[i], &fast.pixels[i], 4)) continue;
+    const int x = int(i / 4) % w, y = h - 1 - int(i / 4) / w;
+    const auto rgb = [&](const Frame& f) {
+      return std::to_string(f.pixels[i]) + "," + std::to_string(f.pixels[i + 1]) + "," +
+             std::to_string(f.pixels[i + 2]);
+    };
+    return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + rgb(fast) +
+           ", the reference drew " + rgb(reference);
+  }
+  if (!(reference.state == fast.state))
+    return "the pass left " + describe(fast.state) + "; the reference left " +
+           describe(reference.state);
+  return "";
+}
+
+class RenderDiff : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    set_clear_colour(40, 80, 120, 0);
+    window_pos_ = ext_glWindowPos2iARB;
+    blend_colour_ =
+        reinterpret_cast<PFNGLBLENDCOLOREXTPROC>(gl_lookup("glBlendColorEXT", "GL_EXT_blend_color"));
+  }
+  void TearDown() override {
+    ext_glWindowPos2iARB = window_pos_;
+    ext_glBlendColorEXT = nullptr;
+    scramble_clear_texels = false;
+    WindowTest::TearDown();
+  }
+
+  // Draws the scene by both passes, under the settings the dice choose, and compares; the pass
+  // draws twice, so that its second frame finds every text in its cache.
+  void compare(Dice& dice, uint32_t seed, int round) {
+    if (dice.chance(30)) {
+      system_resize_window(g_system, uint16_t(dice.between(300, 900)),
+                           uint16_t(dice.between(200, 800)));
+      take_new_window_size();
+    }
+    ext_glWindowPos2iARB = dice.chance(25) ? nullptr : window_pos_;
+    ext_glBlendColorEXT = dice.chance(25) ? blend_colour_ : nullptr;
+    const GLfloat colour[4] = {float(dice.between(0, 255)) / 255.0f,
+                               float(dice.between(0, 255)) / 255.0f,
+                               float(dice.between(0, 255)) / 255.0f,
+                               dice.chance(50) ? 1.0f : float(dice.between(0, 255)) / 255.0f};
+    const Frame reference = draw_with(objects_render_reference, colour);
+    for (const char* frame : {"first", "cached"}) {
+      const std::string difference = first_difference(reference, draw_with(objects_render, colour));
+      ASSERT_EQ(difference, "") << "seed " << seed << ", round " << round << ", " << frame
+                                << " frame, window "
+                                << system_get_screen_width(g_system) << " x "
+                                << system_get_screen_height(g_system)
+                                << (ext_glWindowPos2iARB ? "" : ", by raster position")
+                                << (ext_glBlendColorEXT ? ", constant blend colour" : "");
+    }
+  }
+
+  // Scenes from `count` seeds from `first` on, each compared in a few rounds with changes between.
+  void run_seeds(uint32_t first, uint32_t count) {
+    Texts texts;
+    for (uint32_t seed = first; seed < first + count; ++seed) {
+      Dice dice(seed);
+      const std::vector<int32_t> ids = build_scene(dice, texts);
+      for (int round = 0; round < 3; ++round) {
+        compare(dice, seed, round);
+        if (HasFatalFailure()) return;
+        // Pointer states move, a font is replaced now and then.
+        for (int32_t id : ids)
+          if (dice.chance(20)) objects_find(manager(), id)->state = uint8_t(dice.between(0, 2));
+        if (dice.chance(10)) objects_set_font_size(manager(), uint8_t(dice.between(8, 40)));
+      }
+      for (int32_t id : ids) objects_remove(manager(), id);
+    }
+  }
+
+  PFNGLWINDOWPOS2IARBPROC window_pos_ = nullptr;
+  PFNGLBLENDCOLOREXTPROC blend_colour_ = nullptr;
+};
+
+// Left-aligned labels whose texts are anchored on, just inside and just outside each edge of the
+// window; without glWindowPos2iARB the raster position decides whether a text shows at all.
+TEST_F(RenderDiff, AnchorsOnTheWindowEdges) {
+  struct Place {
+    int x, y;  // the text's top-left pixel, in top-left coordinates
+  };
+  // The window is 800 x 600: x = 800 and y = 600 are the edges beyond the last pixels.
+  constexpr Place kPlaces[] = {{0, 0},   {1, 1},    {0, 300},  {400, 0},   {799, 599},
+                               {800, 0}, {0, 600},  {800, 600}, {801, 300}, {400, 601},
+                               {-1, 0},  {0, -1},   {-40, 10}, {10, -20}};
+  for (const Place& place : kPlaces) {
+    // Corners are unsigned: the text offsets reach past the left and top edges.
+    const int32_t id = objects_create(manager(), KIND_LABEL, uint16_t(std::max(place.x, 0)),
+                                      uint16_t(std::max(place.y, 0)), 0, 0);
+    objects_set_text(manager(), id, "Edge");
+    objects_set_text_align(manager(), id, 0, 0);
+    objects_set_text_offset(manager(), id, int16_t(std::min(place.x, 0)),
+                            int16_t(std::min(place.y, 0)));
+  }
+  for (PFNGLWINDOWPOS2IARBPROC window_pos : {window_pos_, PFNGLWINDOWPOS2IARBPROC(nullptr)}) {
+    ext_glWindowPos2iARB = window_pos;
+    constexpr GLfloat kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const Frame reference = draw_with(objects_render_reference, kWhite);
+    EXPECT_EQ(first_difference(reference, draw_with(objects_render, kWhite)), "")
+        << (window_pos ? "by window position" : "by raster position");
+  }
+}
+
+// Texts kept for one font are not drawn in another: not after two replacements between frames,
+// which may give the last font the address of the first, nor after the window is opened again.
+TEST_F(RenderDiff, NewFontsAndWindowsDropTheKeptTexts) {
+  const int32_t list = objects_create(manager(), KIND_LIST, 20, 20, 400, 300);
+  objects_set_fill_colour(manager(), list, pack_colour(255, 255, 255));
+  for (const char* line : {"Font", "\xed\x95\x9c\xea\xb8\x80", "Size 22"})
+    objects_add_list_line(manager(), list, line);
+  constexpr GLfloat kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  struct Change {
+    const char* name;
+    void (*make)();
+  };
+  const Change changes[] = {
+      {"as started", [] {}},
+      {"two new sizes",
+       [] {
+         objects_set_font_size(manager(), 40);
+         objects_set_font_size(manager(), 16);
+       }},
+      {"back to the first size", [] { objects_set_font_size(manager(), 22); }},
+      {"the window opened again", [] { system_open_window(g_system, 800, 600, 32); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    // The pass keeps what it drew in the first frame.
+    draw_with(objects_render, kWhite);
+    change.make();
+    const Frame reference = draw_with(objects_render_reference, kWhite);
+    EXPECT_EQ(first_difference(reference, draw_with(objects_render, kWhite)), "");
+  }
+}
+
+// A 40 x 30 image of one colour and alpha, with one texel (the top-left) of another alpha.
+Image flat_image(uint8_t bits, uint8_t alpha, uint8_t corner_alpha) {
+  constexpr uint32_t kW = 40, kH = 30;
+  const uint32_t pixel = bits / 8u, row = (kW * pixel + 3) & ~3u;
+  Image image;
+  image.bytes.assign(size_t(row) * kH, 0);
+  for (uint32_t y = 0; y < kH; ++y)
+    for (uint32_t x = 0; x < kW; ++x) {
+      uint8_t* texel = &image.bytes[size_t(y) * row + x * pixel];
+      texel[0] = 200;
+      texel[1] = 90;
+      if (pixel == 4) texel[3] = x == 0 && y == 0 ? corner_alpha : alpha;
+    }
+  image.data = {kW, kH, bits, image.bytes.data()};
+  return image;
+}
+
+// A green label of 3 x 3 at (100, 100), where the image's edges are; a panel at the same corner,
+// w x h, with the image: the panel's node. `between` comes in between.
+ObjectNode* label_under_image(const Image& image, int w, int h, void (*between)() = [] {}) {
+  const int32_t label = objects_create(manager(), KIND_LABEL, 100, 100, 3, 3);
+  objects_set_fill_colour(manager(), label, pack_colour(0, 255, 0));
+  between();
+  const int32_t panel = objects_create(manager(), KIND_PANEL, 100, 100, uint16_t(w), uint16_t(h));
+  objects_upload_panel_image(manager(), panel, &image.data);
+  return objects_find(manager(), panel);
+}
+
+// What an image or a fill leaves of the label under it: exactly what the reference leaves, when
+// the cover hides it wholly and when something of it shows.
+TEST_F(RenderDiff, CoversHideOnlyWhatLiesWhollyUnderThem) {
+  struct Case {
+    const char* name;
+    void (*build)();
+  };
+  const Case cases[] = {
+      {"an opaque image at its size", [] { label_under_image(flat_image(32, 232, 232), 40, 30); }},
+      {"smaller than its size", [] { label_under_image(flat_image(32, 255, 255), 30, 20); }},
+      // The edges mix in the border colour: their pixels fail the alpha test.
+      {"larger than its size", [] { label_under_image(flat_image(32, 255, 255), 80, 60); }},
+      {"an image with a hole", [] { label_under_image(flat_image(32, 255, 0), 40, 30); }},
+      {"a translucent image",
+       [] { label_under_image(flat_image(32, 240, 240), 40, 30)->translucent = 1; }},
+      {"a padded texture's corner",
+       [] {
+         ObjectNode* panel = label_under_image(flat_image(32, 255, 255), 40, 30);
+         panel->tex_scaled = 1;
+         panel->tex_u = panel->tex_v = 0.5f;
+       }},
+      // Without alpha the current colour's decides: after a translucent fill of alpha 100 an
+      // image of a panel fails the alpha test everywhere.
+      {"an image without alpha after a faint fill",
+       [] {
+         label_under_image(flat_image(24, 0, 0), 40, 30, [] {
+           const int32_t faint = objects_create(manager(), KIND_PANEL, 600, 100, 20, 20);
+           objects_set_translucent(manager(), faint, 1);
+           objects_set_panel_alpha(manager(), faint, 100);
+         });
+       }},
+      {"an image without alpha", [] { label_under_image(flat_image(24, 0, 0), 40, 30); }},
+      {"a fill over part of the label",
+       [] {
+         objects_set_fill_colour(manager(), objects_create(manager(), KIND_LABEL, 110, 110, 20, 10),
+                                 pack_colour(0, 255, 0));
+         objects_create(manager(), KIND_LABEL, 100, 100, 25, 30);
+       }},
+  };
+  constexpr GLfloat kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.build();
+    const Frame reference = draw_with(objects_render_reference, kWhite);
+    EXPECT_EQ(first_difference(reference, draw_with(objects_render, kWhite)), "");
+    while (list_first(&manager()->top_level) != list_end(&manager()->top_level))
+      objects_remove(manager(), int32_t(list_first(&manager()->top_level)->id));
+  }
+}
+
+// Fifty seeds a case, so the cases run side by side.
+TEST_F(RenderDiff, Seeds1To50) { run_seeds(1, 50); }
+TEST_F(RenderDiff, Seeds51To100) { run_seeds(51, 50); }
+TEST_F(RenderDiff, Seeds101To150) { run_seeds(101, 50); }
+TEST_F(RenderDiff, Seeds151To200) { run_seeds(151, 50); }
+TEST_F(RenderDiff, Seeds201To250) { run_seeds(201, 50); }
+TEST_F(RenderDiff, Seeds251To300) { run_seeds(251, 50); }
+
+// A texture of 256 x 64 texels holds few texts: the cache evicts within a frame, and texts too
+// wide for it are copied as the reference copies them.
+TEST_F(RenderDiff, SmallTextTextureEvictsAndFallsBack) {
+  render_cache_bound(256, 64);
+  run_seeds(1001, 40);
+}
+
+// Surfaces whose clear texels carry colours cannot be kept as coverage alone.
+TEST_F(RenderDiff, SurfacesWithColouredClearTexels) {
+  scramble_clear_texels = true;
+  run_seeds(2001, 30);
+}
+
+}  // namespace
