@@ -115,7 +115,11 @@ def collect(runs, scene):
         series[("store/group_setter", "M=N")] = diagonal
     for points in series.values():
         points.sort(key=lambda point: point[0])
-    return series
+    # The frame benchmarks run interleaved, so their results come in any order: rows go in the
+    # order of LABELS, each family's rows as they came.
+    order = {family: i for i, family in enumerate(LABELS)}
+    keys = sorted(series, key=lambda key: order.get(key[0], len(order)))
+    return {key: series[key] for key in keys}
 
 
 def format_time(seconds):
