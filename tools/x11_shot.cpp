@@ -9,7 +9,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 #include <png.h>
+#include <poll.h>
 #include <time.h>
 
 #include <cstdint>
@@ -49,13 +51,16 @@ bool has_title(Display* display, Window window, Atom net_wm_name, std::string_vi
   return false;
 }
 
-// Toolkits may put the title on a nested window, so every depth is searched.
+// Toolkits may put the title on a nested window, so every depth is searched. Every window met is
+// watched for new children and changed properties before it is read, so a title given after the
+// search wakes the next one.
 Window find_titled(Display* display, Window parent, Atom net_wm_name, std::string_view title) {
   Window root = 0, up = 0, *children = nullptr;
   unsigned count = 0;
   if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
   Window found = 0;
   for (unsigned i = 0; i < count && !found; ++i) {
+    XSelectInput(display, children[i], SubstructureNotifyMask | PropertyChangeMask);
     if (has_title(display, children[i], net_wm_name, title))
       found = children[i];
     else
@@ -127,6 +132,19 @@ double now() {
   return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
+// The next event from the server, or nothing once the deadline has passed.
+std::optional<XEvent> next_event(Display* display, double deadline) {
+  while (!XPending(display)) {
+    const double left = deadline - now();
+    if (left <= 0) return std::nullopt;
+    pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, int(left * 1000) + 1);
+  }
+  XEvent event;
+  XNextEvent(display, &event);
+  return event;
+}
+
 std::optional<Options> parse(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
@@ -175,19 +193,43 @@ int main(int argc, char** argv) {
   XSetErrorHandler(ignore_errors);
   const Atom net_wm_name = XInternAtom(display, "_NET_WM_NAME", False);
 
-  // Poll: the picture changes when the program draws, and X tells no one about that.
+  int damage_event = 0, damage_error = 0;
+  if (!XDamageQueryExtension(display, &damage_event, &damage_error)) {
+    std::fprintf(stderr, "x11_shot: the X server has no DAMAGE extension\n");
+    XCloseDisplay(display);
+    return 2;
+  }
+
+  // The picture is read again whenever the server says something changed: the window was drawn
+  // into (DAMAGE), or a window came, went or was renamed while the titled one is looked for.
+  const Window root = DefaultRootWindow(display);
+  XSelectInput(display, root, SubstructureNotifyMask);
   const double deadline = now() + options->timeout;
   std::optional<Picture> picture;
+  Window window = 0;
+  Damage damage = 0;
   bool ready = false;
   for (;;) {
-    Window window = options->id ? options->id : DefaultRootWindow(display);
-    if (!options->title.empty())
-      window = find_titled(display, DefaultRootWindow(display), net_wm_name, options->title);
+    if (!window) {
+      window = options->id ? options->id : root;
+      if (!options->title.empty()) window = find_titled(display, root, net_wm_name, options->title);
+      if (window && window != root) XSelectInput(display, window, StructureNotifyMask);
+      // What is drawn from here on is reported once, until the report is taken back below.
+      if (window) damage = XDamageCreate(display, window, XDamageReportNonEmpty);
+    }
     if (window) picture = grab(display, window);
     ready = picture && !all_black(*picture) && (!before || !(*picture == *before));
-    if (ready || now() > deadline) break;
-    const timespec pause = {0, 10'000'000};
-    nanosleep(&pause, nullptr);
+    if (ready) break;
+    const std::optional<XEvent> event = next_event(display, deadline);
+    if (!event) break;
+    if (event->type == DestroyNotify && event->xdestroywindow.window == window) {
+      // Its damage went with it.
+      window = 0;
+      damage = 0;
+      picture.reset();
+    } else if (damage) {
+      XDamageSubtract(display, damage, None, None);
+    }
   }
   XCloseDisplay(display);
   if (!ready) {
