@@ -5,7 +5,8 @@
 // the size), and with neither a title nor an id it takes the root window. A window whose picture
 // is still wholly black has not drawn a frame yet and is waited for too.
 // Exit status: 0 when saved, 1 when the window was not found or nothing changed in time, 2 on
-// misuse, a missing display or a file that cannot be written.
+// misuse, a missing display (or one without the DAMAGE extension) or a file that cannot be
+// written.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
