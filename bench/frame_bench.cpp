@@ -149,39 +149,42 @@ void report(benchmark::State& state, SceneKind kind, int n, const AllocationTall
   tally.report(state);
 }
 
-// The first pass of a scene renders its texts; the timed ones find them drawn before.
-void frame_pass(benchmark::State& state, SceneKind kind, Drawer drawer) {
+// Times `frame` over the scene, with its allocations counted. The first pass of a scene renders
+// its texts; the timed ones find them drawn before. `before` runs outside the clock.
+template <class Before, class Frame>
+void timed_frames(benchmark::State& state, SceneKind kind, Drawer drawer, Before before,
+                  Frame frame) {
   const int n = int(state.range(0));
   prepare(kind, n, drawer);
   one_pass(drawer);
   AllocationTally tally;
   for (auto _ : state) {
+    before();
     const auto start = Clock::now();
     tally.begin();
-    one_pass(drawer);
+    frame();
     tally.end();
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
   report(state, kind, n, tally);
 }
 
+void frame_pass(benchmark::State& state, SceneKind kind, Drawer drawer) {
+  timed_frames(state, kind, drawer, [] {}, [drawer] { one_pass(drawer); });
+}
+
 // The drawing pass alone; the clear before it is finished outside the clock.
 void frame_render(benchmark::State& state, SceneKind kind, Drawer drawer) {
-  const int n = int(state.range(0));
-  prepare(kind, n, drawer);
-  one_pass(drawer);
-  AllocationTally tally;
-  for (auto _ : state) {
-    clear_screen();
-    glFinish();
-    const auto start = Clock::now();
-    tally.begin();
-    draw_objects(drawer);
-    glFinish();
-    tally.end();
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-  }
-  report(state, kind, n, tally);
+  timed_frames(
+      state, kind, drawer,
+      [] {
+        clear_screen();
+        glFinish();
+      },
+      [drawer] {
+        draw_objects(drawer);
+        glFinish();
+      });
 }
 
 // One text of the text-button frame, piece by piece: rendered by SDL_ttf and released, as each

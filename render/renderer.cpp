@@ -214,13 +214,20 @@ void objects_render(ObjectManager* objects) {
   kept->last_window = {0, 0, pass.W, pass.H};
 }
 
-void render_cache_release() {
+namespace {
+
+// Deletes the GL objects too while `context_alive`; otherwise they went with their context.
+void drop_kept(bool context_alive) {
   if (!kept) return;
-  text_cache_clear(&kept->texts, true);
-  queue_clear(&kept->queue, true);
+  text_cache_clear(&kept->texts, context_alive);
+  queue_clear(&kept->queue, context_alive);
   delete kept;
   kept = nullptr;
 }
+
+}  // namespace
+
+void render_cache_release() { drop_kept(true); }
 
 void render_cache_bound(int32_t width, int32_t height) {
   if (!kept) kept = new Kept{};
@@ -229,10 +236,4 @@ void render_cache_bound(int32_t width, int32_t height) {
   kept->texts.bound_height = height;
 }
 
-void render_cache_forget() {
-  if (!kept) return;
-  text_cache_clear(&kept->texts, false);
-  queue_clear(&kept->queue, false);
-  delete kept;
-  kept = nullptr;
-}
+void render_cache_forget() { drop_kept(false); }

@@ -13,8 +13,8 @@
 #include <X11/extensions/Xdamage.h>
 #include <png.h>
 #include <poll.h>
-#include <time.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -128,9 +128,7 @@ bool write_png(const std::string& path, const Picture& picture) {
 }
 
 double now() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // The next event from the server, or nothing once the deadline has passed.
