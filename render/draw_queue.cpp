@@ -350,6 +350,15 @@ void put_quad(Vertex* out, const Command& command, const DrawTargets& targets, P
       put(out + 3, right, top, s, t, colour);
       break;
     }
+    case Shape::tint: {
+      const float s = (targets.clear_x + 0.5f) / targets.atlas_width;
+      const float t = (targets.clear_y + 0.5f) / targets.atlas_height;
+      put(out + 0, left, top, s, t, colour);
+      put(out + 1, left, bottom, s, t, colour);
+      put(out + 2, right, bottom, s, t, colour);
+      put(out + 3, right, top, s, t, colour);
+      break;
+    }
     case Shape::image:
       // Counter-clockwise from the top-left corner; t = 0 is the image's first (top) row.
       put(out + 0, left, top, 0.0f, 0.0f, colour);
@@ -456,6 +465,11 @@ void queue_atlas_text(DrawQueue* queue, const Box& quad, int32_t atlas_x, int32_
   if (!command) return;
   command->atlas_x = atlas_x;
   command->atlas_y = atlas_y;
+  place(queue, {Pipe::atlas, 0, 0, 0, 0}, queue->last_atlas);
+}
+
+void queue_tint(DrawQueue* queue, const Box& box, const float colour[4]) {
+  if (!begin_command(queue, Shape::tint, box, {box.x0, box.x1, box.y1, box.y0}, colour)) return;
   place(queue, {Pipe::atlas, 0, 0, 0, 0}, queue->last_atlas);
 }
 

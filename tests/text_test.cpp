@@ -317,16 +317,19 @@ TEST_P(Text, EmptyTextsDrawOnlyTheirShapes) {
   }
 }
 
-// The reference renders each text anew every pass, the batched pass only in the first; at most
-// one surface lives at a time, and none outlives the pass.
+// The reference renders each text anew every pass. The batched pass renders no text whole: in the
+// first pass it renders each of the texts' characters alone once, to check its glyph against, and
+// nothing after. At most one surface lives at a time, and none outlives the pass.
 TEST_P(Text, NoSurfaceOutlivesThePass) {
   build_mixed_scene();
+  // T, e, x, t, N, u, v, r, a, o, n, w, h, and two syllables.
+  constexpr size_t kCharacters = 15;
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE("pass " + std::to_string(pass));
     surfaces.rendered = 0;
     surfaces.most_live = 0;
     draw();
-    const size_t rendered = pass > 0 && GetParam().keeps_texts ? 0 : 6;
+    const size_t rendered = !GetParam().keeps_texts ? 6 : pass > 0 ? 0 : kCharacters;
     EXPECT_EQ(surfaces.rendered, rendered);
     EXPECT_EQ(surfaces.most_live, rendered ? 1u : 0u);
     EXPECT_TRUE(surfaces.live.empty());
@@ -343,6 +346,8 @@ class BatchedText : public TextBase {
 };
 
 TEST_F(BatchedText, KeptTextsAreEvictedLeastRecentlyUsedFirst) {
+  // Rendered whole, as the texts that glyphs cannot draw are.
+  render_cache_whole_texts(true);
   // Inked 16 rows high, the last two 12 rows.
   constexpr const char* kTexts[] = {"Btn 1111111111", "Btn 2222222222", "Btn 3333333333", "ooooo",
                                     "xxxxxx"};
