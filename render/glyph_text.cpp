@@ -356,7 +356,8 @@ GlyphLayout glyph_text_lay_out(TextCache* cache, TTF_Font* font, const char* tex
     store->line.push_back(glyph);
   }
   const GlyphLayout layout = place(store, font, store->line.data(), store->line.size(), out);
-  ++(layout == GlyphLayout::whole ? store->whole_texts : store->drawn_texts);
+  if (layout == GlyphLayout::whole) ++store->whole_texts;
+  if (layout == GlyphLayout::drawn) ++store->drawn_texts;
   return layout;
 }
 
