@@ -44,6 +44,9 @@ FrameScene current{SceneKind::text_buttons, 0};
 
 enum class Drawer { reference, batched, floor };
 
+// The objects of the current scene, in the order they were made.
+std::vector<int32_t> scene_ids;
+
 // The floor of the current scene, made when first drawn.
 Floor floor_drawing{};
 int floor_serial = -1;
@@ -66,6 +69,7 @@ void build_buttons(int n, bool text, const ImageData* image) {
   for (int i = 0; i < n; ++i) {
     const Cell cell = grid_cell(i, kButtonWidth, kButtonHeight);
     const int32_t id = create_button(cell.x, cell.y, kButtonWidth, kButtonHeight);
+    scene_ids.push_back(id);
     set_state_colours(id, pack_colour(200, 200, 200), pack_colour(230, 230, 230),
                       pack_colour(150, 150, 150));
     if (text) set_text(id, ("Btn " + std::to_string(i + 1)).c_str());
@@ -97,6 +101,7 @@ void build_scene(SceneKind kind, int n) {
   open_bench_window();
   if (current.kind == kind && current.n == n) return;
   remove_all_objects(&g_system->objects, true);
+  scene_ids.clear();
   set_clear_colour(255, 255, 0, 0);
   const std::vector<uint8_t> pixels = button_pixels();
   const ImageData image{kButtonWidth, kButtonHeight, 32, pixels.data()};
@@ -185,6 +190,30 @@ void frame_render(benchmark::State& state, SceneKind kind, Drawer drawer) {
         draw_objects(drawer);
         glFinish();
       });
+}
+
+// objects_render of N text buttons whose texts are all new in every frame, as scores and timers
+// are: before each frame, outside the clock, every button is given a text that no frame has drawn
+// ("Btn " and a number counting on from N + 1, a digit or two longer than the unchanged ones).
+void frame_render_changing(benchmark::State& state) {
+  uint64_t next = uint64_t(state.range(0)) + 1;
+  char text[32];
+  timed_frames(
+      state, SceneKind::text_buttons, Drawer::batched,
+      [&next, &text] {
+        for (int32_t id : scene_ids) {
+          std::snprintf(text, sizeof text, "Btn %llu", static_cast<unsigned long long>(next++));
+          objects_set_text(&g_system->objects, id, text);
+        }
+        clear_screen();
+        glFinish();
+      },
+      [] {
+        draw_objects(Drawer::batched);
+        glFinish();
+      });
+  // The scene's texts are not its own any more: the next benchmark builds it again.
+  current.n = 0;
 }
 
 // One text of the text-button frame, piece by piece: rendered by SDL_ttf and released, as each
@@ -286,6 +315,19 @@ const bool registered = [] {
     benchmark::RegisterBenchmark(family.name, [family](benchmark::State& state) {
       family.measure(state, family.kind, family.drawer);
     })->Apply(sizes);
+  benchmark::RegisterBenchmark("text_buttons/render_changing", frame_render_changing)
+      ->Apply(sizes);
+  // Distinct texts, more than the texture of kept texts holds past about 10,000, drawn in the
+  // same order every frame; unchanged, and all new in every frame.
+  const auto distinct = [](benchmark::internal::Benchmark* bench) {
+    for (int n : {1000, 2000, 4000, 8000, 16000, 32000, 65535}) bench->Arg(n);
+    bench->UseManualTime()->Unit(benchmark::kMillisecond);
+  };
+  benchmark::RegisterBenchmark("distinct_texts/render", [](benchmark::State& state) {
+    frame_render(state, SceneKind::text_buttons, Drawer::batched);
+  })->Apply(distinct);
+  benchmark::RegisterBenchmark("distinct_texts/render_changing", frame_render_changing)
+      ->Apply(distinct);
   struct Scene {
     const char* name;
     SceneKind kind;

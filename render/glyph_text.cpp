@@ -53,8 +53,8 @@ void measure_lines(GlyphStore* store, TTF_Font* font) {
   store->lines = -1;
   SDL_Surface* surface = nullptr;
   {
-    const StyleFor underlined(font, (store->variant.style | TTF_STYLE_UNDERLINE) &
-                                        ~TTF_STYLE_STRIKETHROUGH);
+    const StyleFor underlined(
+        font, (store->variant.style | TTF_STYLE_UNDERLINE) & ~TTF_STYLE_STRIKETHROUGH);
     surface = TTF_RenderUTF8_Blended(font, " ", SDL_Color{0, 0, 0, 0});
   }
   if (!surface) return;
@@ -204,10 +204,9 @@ Glyph take_glyph(TextCache* cache, TTF_Font* font, uint16_t ch, FlushQueued flus
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_FreeSurface(surface);
   if (!argb) return glyph;
-  if (glyph.ink_w &&
-      !text_cache_store_texels(cache, glyph.ink_w, glyph.ink_h,
-                               store->coverage.data() + glyph.coverage, true, flush,
-                               &glyph.atlas_x, &glyph.atlas_y))
+  if (glyph.ink_w && !text_cache_store_texels(cache, glyph.ink_w, glyph.ink_h,
+                                              store->coverage.data() + glyph.coverage, true, flush,
+                                              &glyph.atlas_x, &glyph.atlas_y))
     return glyph;
   glyph.usable = renders_as_placed(cache, font, ch, &glyph);
   return glyph;
@@ -231,7 +230,8 @@ bool cover_together(const GlyphPiece& a, const GlyphPiece& b) {
   const int32_t y0 = std::max(a.y, b.y), y1 = std::min(a.y + a.h, b.y + b.h);
   for (int32_t y = y0; y < y1; ++y)
     for (int32_t x = x0; x < x1; ++x)
-      if (a.coverage[(y - a.y) * a.stride + (x - a.x)] && b.coverage[(y - b.y) * b.stride + (x - b.x)])
+      if (a.coverage[(y - a.y) * a.stride + (x - a.x)] &&
+          b.coverage[(y - b.y) * b.stride + (x - b.x)])
         return true;
   return false;
 }
@@ -338,7 +338,8 @@ GlyphLayout glyph_text_lay_out(TextCache* cache, TTF_Font* font, const char* tex
       return GlyphLayout::whole;
     }
     if (more == 3) {
-      ch = uint16_t((bytes[i + 1] & 0x3F) << 12 | (bytes[i + 2] & 0x3F) << 6 | (bytes[i + 3] & 0x3F));
+      ch = uint16_t((bytes[i + 1] & 0x3F) << 12 | (bytes[i + 2] & 0x3F) << 6 |
+                    (bytes[i + 3] & 0x3F));
     } else if (more == 2) {
       ch = uint16_t((bytes[i] & 0x0F) << 12 | (bytes[i + 1] & 0x3F) << 6 | (bytes[i + 2] & 0x3F));
     } else if (more == 1) {

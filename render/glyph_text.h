@@ -70,8 +70,8 @@ struct GlyphStore {
   uint32_t checked_pass;  // the pass the variant and what follows were read in
   FontVariant variant;
   int32_t ascent, height;
-  int32_t overhang;      // bold's, by which SDL_ttf widens each glyph's box; -1 until measured
-  int8_t lines;          // underline rows measured: 1; cannot be: -1; not yet: 0
+  int32_t overhang;  // bold's, by which SDL_ttf widens each glyph's box; -1 until measured
+  int8_t lines;      // underline rows measured: 1; cannot be: -1; not yet: 0
   int32_t underline_y, line_height, underline_bottom;
   std::vector<GlyphPiece> pieces;  // of the text last laid out
   std::vector<const Glyph*> line;  // its glyphs

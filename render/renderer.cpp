@@ -39,8 +39,8 @@ struct Pass {
 
 DrawTargets targets_of(const Pass* pass) {
   const TextCache& texts = pass->kept->texts;
-  return {texts.texture, texts.width,  texts.height, kSolidTexelX, kSolidTexelY,
-          kClearTexelX,  kClearTexelY, pass->font};
+  return {texts.texture, texts.width,  texts.height, kSolidTexelX,
+          kSolidTexelY,  kClearTexelX, kClearTexelY, pass->font};
 }
 
 void flush_queued(void* context) {
@@ -136,7 +136,8 @@ bool find_text(Pass* pass, const char* text, SDL_Color colour, FoundText* found)
       case GlyphLayout::drawn:
         found->cached = text_cache_keep_composed(texts, text, colour, found->glyphs, flush);
         break;
-      case GlyphLayout::whole: found->cached = text_cache_find(texts, pass->font, text, colour, flush);
+      case GlyphLayout::whole:
+        found->cached = text_cache_find(texts, pass->font, text, colour, flush);
     }
   }
   if (found->cached && found->cached->form == TextForm::none) return false;

@@ -81,7 +81,6 @@ void forget_texts(TextCache* cache) {
   cache->loose_texts = 0;
   cache->next_shelf_y = kReservedRows;
   glyph_store_clear(&cache->glyphs);
-  ++cache->generation;
 }
 
 void evict_shelf(TextCache* cache, Shelf* shelf) {
@@ -108,8 +107,8 @@ bool shelf_takes(const Shelf& shelf, int32_t width, int32_t w, int32_t h, bool p
 
 // What a full texture may let go of to make room.
 enum class Evict : uint8_t {
-  any,     // the least recently used shelf of texts, drawn first if the queue holds its texels
-  stale,   // only a shelf of texts that neither this pass nor the last one drew
+  any,    // the least recently used shelf of texts, drawn first if the queue holds its texels
+  stale,  // only a shelf of texts that neither this pass nor the last one drew
 };
 
 // The shelf that takes a w x h part, made room for when needed; kNoShelf when nothing can hold it.
@@ -134,8 +133,7 @@ uint32_t shelf_for(TextCache* cache, int32_t w, int32_t h, bool pinned, Evict ev
   // Emptied, it takes texts of this one's height from then on.
   Shelf* oldest = nullptr;
   for (Shelf& shelf : cache->shelves)
-    if (!shelf.pinned && shelf.rows >= height &&
-        (!oldest || shelf.last_pass < oldest->last_pass))
+    if (!shelf.pinned && shelf.rows >= height && (!oldest || shelf.last_pass < oldest->last_pass))
       oldest = &shelf;
   if (evict == Evict::stale) {
     if (!oldest || oldest->last_pass + 1 >= cache->pass) return kNoShelf;

@@ -78,7 +78,6 @@ struct TextCache {
   std::vector<Shelf> shelves;
   std::unordered_map<TextKey, CachedText, TextKeyHash, TextKeyEqual> texts;
   std::vector<uint8_t> staging;  // coverage on its way to the texture
-  uint32_t generation;  // counts the times every texel was let go
   // Hashes of the texts drawn from glyphs in the last pass and in this one (0: empty slot): a
   // text met again is kept whole.
   std::vector<uint64_t> seen_before, seen_now;

@@ -589,6 +589,68 @@ TEST_F(RenderDiff, EachPlacementRuleMatchesTheWholeString) {
   }
 }
 
+// How often texts keep the whole-string path: the demonstration's and the gallery's texts at the
+// sizes they are drawn in, and random Hangul and ASCII texts, each drawn by both passes alike. The
+// counts go to the test's record (and its output).
+TEST_F(RenderDiff, HowOftenTextsKeepTheWholeString) {
+  struct Set {
+    const char* name;
+    std::vector<std::string> texts;
+    std::vector<int> sizes;
+  };
+  // "오버!", "나는!", "클릭!", "나도!"
+  Set demo = {"demonstration",
+              {"\xec\x98\xa4\xeb\xb2\x84!", "\xeb\x82\x98\xeb\x8a\x94!",
+               "\xed\x81\xb4\xeb\xa6\xad!", "\xeb\x82\x98\xeb\x8f\x84!"},
+              {22}};
+  Set gallery = {"gallery",
+                 {"Show the robot", "Hide the robot", "Text size", "left, top", "centre, middle",
+                  "right, bottom", "A list holds lines,", "one below another,",
+                  "five pixels apart.", "It never wraps", "and never clips.", "Nuvra gallery",
+                  "Hover and press the two buttons in the panel.", "counting frames..."},
+                 {18, 24}};
+  for (unsigned fps = 0; fps <= 60; ++fps) gallery.texts.push_back(std::to_string(fps) + " / 60 fps");
+  Set random = {"random Hangul and ASCII", {}, {22}};
+  Dice dice(7);
+  for (int i = 0; i < 1000; ++i) {
+    std::string text;
+    for (int length = dice.between(1, 12); length > 0; --length)
+      text += dice.chance(25) ? dice.one_of(kSyllables) : std::string(1, char(dice.between(' ', '~')));
+    random.texts.push_back(text);
+  }
+  constexpr GLfloat kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  for (const Set* set : {&demo, &gallery, &random}) {
+    GlyphTextCounts counted = {0, 0};
+    for (int size : set->sizes) {
+      objects_set_font_size(manager(), uint8_t(size));
+      // A window's worth at a time, each text once.
+      for (size_t first = 0; first < set->texts.size(); first += 20) {
+        std::vector<int32_t> ids;
+        for (size_t i = first; i < std::min(first + 20, set->texts.size()); ++i) {
+          ids.push_back(objects_create(manager(), KIND_LABEL, 10, uint16_t(10 + 28 * (i - first)),
+                                       780, 28));
+          objects_set_text_align(manager(), ids.back(), 0, 0);
+          objects_set_text(manager(), ids.back(), set->texts[i].c_str());
+        }
+        const Frame reference = draw_with(objects_render_reference, kWhite);
+        const GlyphTextCounts before = render_cache_glyph_counts();
+        EXPECT_EQ(first_difference(reference, draw_with(objects_render, kWhite)), "") << set->name;
+        const GlyphTextCounts after = render_cache_glyph_counts();
+        counted.drawn += after.drawn - before.drawn;
+        counted.whole += after.whole - before.whole;
+        for (int32_t id : ids) objects_remove(manager(), id);
+      }
+    }
+    const uint64_t all = set->texts.size() * set->sizes.size();
+    EXPECT_EQ(counted.drawn + counted.whole, all) << set->name;
+    std::printf("%s: %llu of %llu texts keep the whole-string path\n", set->name,
+                static_cast<unsigned long long>(counted.whole),
+                static_cast<unsigned long long>(all));
+    RecordProperty(std::string(set->name) + " whole", std::to_string(counted.whole) + " of " +
+                                                          std::to_string(all));
+  }
+}
+
 // Fifty seeds a case, so the cases run side by side.
 TEST_F(RenderDiff, Seeds1To50) { run_seeds(1, 50); }
 TEST_F(RenderDiff, Seeds51To100) { run_seeds(51, 50); }
