@@ -19,6 +19,8 @@
 
 #include "bench/floor.h"
 #include "bench/support/bench.h"
+#include "objects/lists.h"
+#include "objects/tree.h"
 #include "render/reference.h"
 #include "render/text.h"
 
@@ -44,8 +46,6 @@ FrameScene current{SceneKind::text_buttons, 0};
 
 enum class Drawer { reference, batched, floor };
 
-// The objects of the current scene, in the order they were made.
-std::vector<int32_t> scene_ids;
 
 // The floor of the current scene, made when first drawn.
 Floor floor_drawing{};
@@ -69,7 +69,6 @@ void build_buttons(int n, bool text, const ImageData* image) {
   for (int i = 0; i < n; ++i) {
     const Cell cell = grid_cell(i, kButtonWidth, kButtonHeight);
     const int32_t id = create_button(cell.x, cell.y, kButtonWidth, kButtonHeight);
-    scene_ids.push_back(id);
     set_state_colours(id, pack_colour(200, 200, 200), pack_colour(230, 230, 230),
                       pack_colour(150, 150, 150));
     if (text) set_text(id, ("Btn " + std::to_string(i + 1)).c_str());
@@ -101,7 +100,6 @@ void build_scene(SceneKind kind, int n) {
   open_bench_window();
   if (current.kind == kind && current.n == n) return;
   remove_all_objects(&g_system->objects, true);
-  scene_ids.clear();
   set_clear_colour(255, 255, 0, 0);
   const std::vector<uint8_t> pixels = button_pixels();
   const ImageData image{kButtonWidth, kButtonHeight, 32, pixels.data()};
@@ -194,17 +192,24 @@ void frame_render(benchmark::State& state, SceneKind kind, Drawer drawer) {
 
 // objects_render of N text buttons whose texts are all new in every frame, as scores and timers
 // are: before each frame, outside the clock, every button is given a text that no frame has drawn
-// ("Btn " and a number counting on from N + 1, a digit or two longer than the unchanged ones).
+// ("Btn " and a number counting on from N + 1, a digit or two longer than the unchanged ones). The
+// texts are written into the buttons as objects_set_text writes them, but through nodes walked
+// once: finding each button by its identifier walks the store, N times over.
 void frame_render_changing(benchmark::State& state) {
   uint64_t next = uint64_t(state.range(0)) + 1;
-  char text[32];
+  std::vector<TextBlock*> blocks;
   timed_frames(
       state, SceneKind::text_buttons, Drawer::batched,
-      [&next, &text] {
-        for (int32_t id : scene_ids) {
-          std::snprintf(text, sizeof text, "Btn %llu", static_cast<unsigned long long>(next++));
-          objects_set_text(&g_system->objects, id, text);
+      [&next, &blocks] {
+        if (blocks.empty()) {
+          ObjectManager* objects = &g_system->objects;
+          for (ObjectNode* node = list_first(&objects->top_level);
+               node != list_end(&objects->top_level); node = tree_next(node))
+            if (TextBlock* block = text_block(node)) blocks.push_back(block);
         }
+        for (TextBlock* block : blocks)
+          std::snprintf(block->text, TEXT_FIELD_SIZE, "Btn %llu",
+                        static_cast<unsigned long long>(next++));
         clear_screen();
         glFinish();
       },
