@@ -414,12 +414,14 @@ class Interpreter {
     if (!failed()) AGREE(expected_next() == 0, "a target the group rule missed");
   }
 
-  // The walk visits the first object of the model's order that it has not visited yet.
+  // The walk visits the first object of the model's order that it has not visited yet and that
+  // existed when it began: identifiers grow, so those created since are the larger ones.
   void walk(int depth) {
     std::set<int32_t> visited;
+    const int32_t last_before = int32_t(model_.created);
     auto expected_next = [&]() -> int32_t {
       for (int32_t id : model_.order())
-        if (!visited.count(id)) return id;
+        if (id <= last_before && !visited.count(id)) return id;
       return 0;
     };
     objects_walk(objects_, [&](ObjectNode* node) {
