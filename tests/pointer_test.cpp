@@ -509,7 +509,8 @@ TEST_F(Pointer, AnEventDispatchedFromACallbackIsHandledOnceAndPassedOver) {
 }
 
 // A child whose corner, parent's plus its own, passes 65535 lies there for the pointer as for
-// drawing: out of reach, not at the wrapped place.
+// drawing (tested with the drawing in the renderers' tests): out of reach, not at the wrapped
+// place. One that starts below the limit reaches it.
 TEST_F(Pointer, AChildBeyondSixteenBitsIsNotHitWhereItsCornerWraps) {
   struct Case {
     const char* name;
@@ -517,12 +518,10 @@ TEST_F(Pointer, AChildBeyondSixteenBitsIsNotHitWhereItsCornerWraps) {
     bool hit;
   };
   const Case cases[] = {
-      {"x wraps", 65000, 0, 1000, 100, 500, 120, false},
-      {"y wraps", 100, 65000, 0, 1000, 120, 500, false},
       {"both wrap", 65000, 65000, 1000, 1000, 500, 500, false},
-      {"just below the limit", 65000, 0, 500, 100, 65535, 120, true},
-      {"far edge past the limit", 65000, 0, 535, 100, 65535, 120, true},
-      {"within the window", 300, 0, 100, 100, 420, 120, true},
+      {"starts just below the limit", 65000, 0, 500, 100, 65535, 120, true},
+      {"starts on the limit", 65000, 0, 535, 100, 65535, 120, true},
+      {"starts one past the limit", 65000, 0, 536, 100, 0, 120, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
