@@ -447,6 +447,7 @@ void build_screen() {
   for (int i = 0; i < 3; ++i) {
     trio.push_back(create_button(0, 0, 100, 100));
     set_callback(trio.back(), ON_HOVER, rebuild_screen);
+    set_callback(trio.back(), ON_PRESS, rebuild_screen);
   }
 }
 void rebuild_screen() {
@@ -458,17 +459,21 @@ void rebuild_screen() {
 
 TEST_F(Pointer, ACallbackThatRebuildsTheScreenRunsOncePerEvent) {
   build_screen();
-  for (int event = 1; event <= 3; ++event) {
+  for (int event = 1; event <= 4; ++event) {
     SCOPED_TRACE(event);
     const std::vector<int32_t> before = trio;
-    move(50, 50);
+    if (event % 2)
+      move(50, 50);
+    else
+      down(50, 50);
     EXPECT_EQ(rebuilds, event);
     for (int32_t id : trio) {
       EXPECT_GT(id, before.back()) << "the buttons are new";
       EXPECT_EQ(node(id).state, STATE_NORMAL) << "new buttons react from the next event on";
     }
   }
-  EXPECT_EQ(codes(take_events()), std::vector<int>(3, USER_EVENT_HOVER));
+  EXPECT_EQ(codes(take_events()), (std::vector<int>{USER_EVENT_HOVER, USER_EVENT_PRESS,
+                                                    USER_EVENT_HOVER, USER_EVENT_PRESS}));
 }
 
 // A hover callback that dispatches the pointer's next event itself, then replaces an object.
