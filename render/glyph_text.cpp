@@ -182,24 +182,20 @@ Glyph take_glyph(TextCache* cache, TTF_Font* font, uint16_t ch, FlushQueued flus
   // SDL_ttf copies no more columns than the glyph's box is wide, the overhang counted once.
   const int32_t box = glyph.maxx - store->overhang - glyph.minx;
   const int32_t columns = std::max(0, std::min(surface->w, box));
-  int32_t left = columns, right = -1, top = surface->h, bottom = -1;
   const bool argb = is_argb(surface);
-  for (int32_t y = 0; argb && y < surface->h; ++y)
-    for (int32_t x = 0; x < columns; ++x) {
-      if (!alpha_at(surface, x, y)) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
-    }
-  if (right >= 0) {
-    glyph.ink_x = left;
-    glyph.ink_y = top;
-    glyph.ink_w = right - left + 1;
-    glyph.ink_h = bottom - top + 1;
+  const InkBox ink =
+      argb ? ink_box(columns, surface->h,
+                     [surface](int32_t x, int32_t y) { return alpha_at(surface, x, y); })
+           : InkBox{0, 0, 0, 0};
+  if (ink.w) {
+    glyph.ink_x = ink.x;
+    glyph.ink_y = ink.y;
+    glyph.ink_w = ink.w;
+    glyph.ink_h = ink.h;
     glyph.coverage = uint32_t(store->coverage.size());
-    for (int32_t y = top; y <= bottom; ++y)
-      for (int32_t x = left; x <= right; ++x) store->coverage.push_back(alpha_at(surface, x, y));
+    for (int32_t y = ink.y; y < ink.y + ink.h; ++y)
+      for (int32_t x = ink.x; x < ink.x + ink.w; ++x)
+        store->coverage.push_back(alpha_at(surface, x, y));
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_FreeSurface(surface);

@@ -79,6 +79,25 @@ struct GlyphStore {
   uint64_t drawn_texts, whole_texts;
 };
 
+// The smallest box around the covered pixels of a w x h area; w of 0 when none is.
+struct InkBox {
+  int32_t x, y, w, h;
+};
+template <class Covered>
+InkBox ink_box(int32_t w, int32_t h, Covered covered) {
+  int32_t left = w, right = -1, top = h, bottom = -1;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      if (!covered(x, y)) continue;
+      left = left < x ? left : x;
+      right = x;
+      top = top < y ? top : y;
+      bottom = y;
+    }
+  if (right < 0) return {0, 0, 0, 0};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
 // Drops every glyph: the texels they lay in are gone, or the font changed.
 void glyph_store_clear(GlyphStore*);
 // Lays the text out from glyphs; `flush` is asked before a texel in use could be overwritten.

@@ -348,26 +348,16 @@ const CachedText* text_cache_keep_composed(TextCache* cache, const char* text, S
   glyph_text_compose(laid, cache->staging.data());
   CachedText entry{TextForm::atlas, laid.w, laid.h, 0, 0, 0, 0, 0, 0, kNoShelf, nullptr, nullptr};
   // As find_ink finds it in the surface: the inked part of a black text, or all of it.
-  int32_t left = laid.w, right = -1, top = laid.h, bottom = -1;
-  if (packed) {
-    left = top = 0;
-    right = laid.w - 1;
-    bottom = laid.h - 1;
-  } else {
-    for (int32_t y = 0; y < laid.h; ++y)
-      for (int32_t x = 0; x < laid.w; ++x) {
-        if (!cache->staging[size_t(y) * size_t(laid.w) + size_t(x)]) continue;
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-  }
-  if (right >= 0) {
-    entry.ink_x = left;
-    entry.ink_y = top;
-    entry.ink_w = right - left + 1;
-    entry.ink_h = bottom - top + 1;
+  const uint8_t* composed = cache->staging.data();
+  const InkBox ink = packed ? InkBox{0, 0, laid.w, laid.h}
+                            : ink_box(laid.w, laid.h, [composed, &laid](int32_t x, int32_t y) {
+                                return composed[size_t(y) * size_t(laid.w) + size_t(x)] != 0;
+                              });
+  if (ink.w) {
+    entry.ink_x = ink.x;
+    entry.ink_y = ink.y;
+    entry.ink_w = ink.w;
+    entry.ink_h = ink.h;
     entry.shelf = shelf_for(cache, entry.ink_w, entry.ink_h, false, Evict::stale, flush);
     if (entry.shelf == kNoShelf) {
       cache->full_in_pass = cache->pass;
@@ -379,8 +369,8 @@ const CachedText* text_cache_keep_composed(TextCache* cache, const char* text, S
     shelf.used += entry.ink_w;
     // The inked rows, packed to their own width.
     uint8_t* out = cache->staging.data();
-    for (int32_t y = top; y <= bottom; ++y)
-      out = std::copy_n(cache->staging.data() + size_t(y) * size_t(laid.w) + size_t(left),
+    for (int32_t y = ink.y; y < ink.y + ink.h; ++y)
+      out = std::copy_n(cache->staging.data() + size_t(y) * size_t(laid.w) + size_t(ink.x),
                         entry.ink_w, out);
     upload_texels(cache, entry.atlas_x, entry.atlas_y, entry.ink_w, entry.ink_h,
                   cache->staging.data());
