@@ -90,7 +90,7 @@ InkBox ink_box(int32_t w, int32_t h, Covered covered) {
     for (int32_t x = 0; x < w; ++x) {
       if (!covered(x, y)) continue;
       left = left < x ? left : x;
-      right = x;
+      right = right > x ? right : x;
       top = top < y ? top : y;
       bottom = y;
     }
