@@ -358,6 +358,10 @@ const CachedText* text_cache_keep_composed(TextCache* cache, const char* text, S
     entry.ink_y = ink.y;
     entry.ink_w = ink.w;
     entry.ink_h = ink.h;
+    // One too large for any shelf does not tell that the texture is full.
+    if (entry.ink_w > cache->width ||
+        shelf_height_for(entry.ink_h) > cache->max_height - kReservedRows)
+      return nullptr;
     entry.shelf = shelf_for(cache, entry.ink_w, entry.ink_h, false, Evict::stale, flush);
     if (entry.shelf == kNoShelf) {
       cache->full_in_pass = cache->pass;
