@@ -551,7 +551,7 @@ TEST_F(RenderDiff, EachPlacementRuleMatchesTheWholeString) {
       {"bold italic", "NanumGothic.ttf", kBold | kItalic, 1, "Hi 1", Path::glyphs},
       {"underline", "NanumGothic.ttf", kUnder, 1, "Btn 500", Path::glyphs},
       {"strikethrough", "NanumGothic.ttf", kStrike, 1, "Btn 500", Path::glyphs},
-      {"both lines over a descender", "NanumBarunGothic.ttf", kUnder | kStrike, 1, "gy", Path::glyphs},
+      {"both lines, a descender", "NanumBarunGothic.ttf", kUnder | kStrike, 1, "gy", Path::glyphs},
       {"rows above the ascent", "NanumMyeongjoBold.ttf", 0, 1, "\xc2\xb4" "a", Path::glyphs},
       {"deeper than the font's height", "NanumMyeongjoBold.ttf", 0, 1, "pq", Path::glyphs},
       {"no width", "NanumGothic.ttf", 0, 1, "\xe1\x85\x9f", Path::none},
@@ -564,7 +564,8 @@ TEST_F(RenderDiff, EachPlacementRuleMatchesTheWholeString) {
   constexpr GLfloat kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    objects_set_font_file(manager(), (std::string("/usr/share/fonts/truetype/nanum/") + c.font).c_str());
+    const std::string path = std::string("/usr/share/fonts/truetype/nanum/") + c.font;
+    objects_set_font_file(manager(), path.c_str());
     TTF_SetFontStyle(manager()->font, c.style);
     TTF_SetFontKerning(manager()->font, c.kerning);
     const int32_t ids[] = {objects_create(manager(), KIND_LABEL, 50, 50, 200, 60),
@@ -609,13 +610,15 @@ TEST_F(RenderDiff, HowOftenTextsKeepTheWholeString) {
                   "five pixels apart.", "It never wraps", "and never clips.", "Nuvra gallery",
                   "Hover and press the two buttons in the panel.", "counting frames..."},
                  {18, 24}};
-  for (unsigned fps = 0; fps <= 60; ++fps) gallery.texts.push_back(std::to_string(fps) + " / 60 fps");
+  for (unsigned fps = 0; fps <= 60; ++fps)
+    gallery.texts.push_back(std::to_string(fps) + " / 60 fps");
   Set random = {"random Hangul and ASCII", {}, {22}};
   Dice dice(7);
   for (int i = 0; i < 1000; ++i) {
     std::string text;
     for (int length = dice.between(1, 12); length > 0; --length)
-      text += dice.chance(25) ? dice.one_of(kSyllables) : std::string(1, char(dice.between(' ', '~')));
+      text += dice.chance(25) ? std::string(dice.one_of(kSyllables))
+                              : std::string(1, char(dice.between(' ', '~')));
     random.texts.push_back(text);
   }
   constexpr GLfloat kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};

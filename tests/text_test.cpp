@@ -398,7 +398,7 @@ TEST_F(BatchedText, FullTextureKeepsWhatIsInUse) {
   };
   constexpr Frame kFrames[] = {
       {0b0111, 3, 7},                                // "B", "t", "n", " ", "1", "2", "3"
-      {0b0111, 3, 0},                                // the first two kept whole, no room for the third
+      {0b0111, 3, 0},                                // two kept whole, no room for the third
       {0b0111, 1, 0}, {0b0111, 1, 0}, {0b0111, 1, 0},  // the third from glyphs, nothing evicted
       {0b1100, 2, 1},                                // "o"; the first two drawn no more
       {0b1100, 2, 0}, {0b1100, 0, 0},                // their shelves taken by the other two
