@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/system.h"
-
 namespace {
 
 void refuse_attach() { std::puts("오브젝트가 없는데....?"); }
@@ -89,12 +87,6 @@ void objects_attach(ObjectManager* objects, int32_t parent_id, int32_t child_id)
   ++objects->tree_changes;
 }
 
-void system_attach(NuvraSystem* system, int32_t parent, int32_t child) {
-  objects_attach(&system->objects, parent, child);
-}
-void attach_child(int32_t parent, int32_t child) { system_attach(g_system, parent, child); }
-void attach_to_parent(int32_t child, int32_t parent) { system_attach(g_system, parent, child); }
-
 void objects_remove(ObjectManager* objects, int32_t id) {
   ObjectNode* const node = objects_find(objects, id);
   if (!node) return;
@@ -115,9 +107,6 @@ void objects_remove(ObjectManager* objects, int32_t id) {
   ++objects->tree_changes;
 }
 
-void system_remove(NuvraSystem* system, int32_t id) { objects_remove(&system->objects, id); }
-void remove_object(int32_t id) { system_remove(g_system, id); }
-
 void objects_query(ObjectManager* objects, uint8_t what, uint8_t which, void* destination) {
   if (what == QUERY_ID && which == QUERY_CURRENT) {
     std::memcpy(destination, &objects->current_id, sizeof objects->current_id);
@@ -136,13 +125,6 @@ void objects_query(ObjectManager* objects, uint8_t what, uint8_t which, void* de
     case QUERY_KIND: std::memcpy(destination, &target->kind, sizeof target->kind); break;
     default: std::memcpy(destination, target, sizeof *target); break;
   }
-}
-
-void system_query(NuvraSystem* system, int what, int which, void* destination) {
-  objects_query(&system->objects, uint8_t(what), uint8_t(which), destination);
-}
-void query_object(int what, int which, void* destination) {
-  system_query(g_system, what, which, destination);
 }
 
 uint32_t objects_begin_walk(ObjectManager* objects) {
