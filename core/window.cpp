@@ -1,4 +1,4 @@
-// core/window.cpp: the window, its projection, the GL report, the extension entry points and the
+// core/window.cpp: the window, its projection, the GL report with the extension lookup, and the
 // small window services.
 #include "core/window.h"
 
@@ -8,17 +8,13 @@
 #include <cstdio>
 
 #include "core/system.h"
-#include "platform/gl_lookup.h"
+#include "platform/gl_extensions.h"
 #include "ops/texture_facts.h"
 #include "render/pass_cache.h"
 
-PFNGLBLENDCOLOREXTPROC ext_glBlendColorEXT = nullptr;
-PFNGLWINDOWPOS2IARBPROC ext_glWindowPos2iARB = nullptr;
-
 namespace {
 
-// SDL_HWSURFACE | SDL_OPENGLBLIT | SDL_RESIZABLE.
-constexpr Uint32 kWindowFlags = 27;
+constexpr Uint32 kWindowFlags = SDL_HWSURFACE | SDL_OPENGLBLIT | SDL_RESIZABLE;
 
 constexpr char kWindowFailed[] = "윈도우 창 생성에 실패 했습니다.";
 
@@ -83,15 +79,11 @@ void open_window(int width, int height, int bpp) {
   put_line(kExtensionsStarting);
 
   std::fputs(kBlendColorLooking, stdout);
-  ext_glBlendColorEXT =
-      reinterpret_cast<PFNGLBLENDCOLOREXTPROC>(gl_lookup("glBlendColorEXT", "GL_EXT_blend_color"));
-  if (!ext_glBlendColorEXT) put_line(kBlendColorMissing);
+  if (!gl_find_blend_colour()) put_line(kBlendColorMissing);
   put_line(kLookedUp);
 
   std::fputs(kWindowPosLooking, stdout);
-  ext_glWindowPos2iARB = reinterpret_cast<PFNGLWINDOWPOS2IARBPROC>(
-      gl_lookup("glWindowPos2iARB", "GL_ARB_window_pos"));
-  if (!ext_glWindowPos2iARB) put_line(kWindowPosMissing);
+  if (!gl_find_window_pos()) put_line(kWindowPosMissing);
   // Looked up for the report only: drawing always blends without a constant colour.
   ext_glBlendColorEXT = nullptr;
   put_line(kLookedUp);

@@ -1,12 +1,11 @@
-// core/window.h: the window, its projection, the GL extension entry points and window services.
+// core/window.h: the window, its projection, the GL report and window services.
 #pragma once
-#include <GL/gl.h>
-#include <GL/glext.h>
 #include <cstdint>
+#include "platform/gl_extensions.h"
 struct NuvraSystem;
 
-extern PFNGLBLENDCOLOREXTPROC  ext_glBlendColorEXT;   // null when absent (and after open_window)
-extern PFNGLWINDOWPOS2IARBPROC ext_glWindowPos2iARB;  // null when absent
+// open_window looks both entry points up, then sets ext_glBlendColorEXT back to null: it is
+// found for the report only, so translucent images blend by their own alpha on every driver.
 
 void system_open_window(NuvraSystem*, uint16_t width, uint16_t height, uint8_t bpp);
 void open_window(int width, int height, int bpp);  // also prints the GL report, finds extensions

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "core/window.h"
+#include "platform/gl_extensions.h"
 #include "render/text.h"
 
 namespace {

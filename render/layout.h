@@ -5,6 +5,14 @@
 
 #include "objects/records.h"
 
+// The window's size, from SDL's video surface, which is the surface the window opened and resized:
+// the one place either pass reads it. Needs an open window.
+struct WindowSize {
+  int32_t W;
+  uint16_t H;
+};
+WindowSize window_size();
+
 // Where an object is drawn, in top-left window coordinates: a child's position counts from its
 // parent's corner, whatever its kind.
 struct Corner {

@@ -5,10 +5,9 @@
 
 #include <GL/gl.h>
 
-#include "core/system.h"
-#include "core/window.h"
 #include "objects/lists.h"
 #include "objects/tree.h"
+#include "platform/gl_extensions.h"
 #include "render/layout.h"
 #include "render/text.h"
 
@@ -137,7 +136,7 @@ void objects_render_reference(ObjectManager* objects) {
   for (ObjectNode* node = list_first(&objects->top_level); node != end; node = tree_next(node)) {
     if (!tree_shown(node)) continue;
     // Read afresh, never kept: after a resize the next frame is laid out for the new height.
-    const uint16_t H = uint16_t(system_get_screen_height(g_system));
+    const uint16_t H = window_size().H;
     switch (node->kind) {
       case KIND_LABEL: draw_label(&pass, node, H); break;
       case KIND_BUTTON: draw_button(&pass, node, H); break;

@@ -8,11 +8,10 @@
 
 #include <algorithm>
 
-#include "core/system.h"
-#include "core/window.h"
 #include "objects/lists.h"
 #include "objects/tree.h"
 #include "ops/texture_facts.h"
+#include "platform/gl_extensions.h"
 #include "render/draw_queue.h"
 #include "render/layout.h"
 #include "render/pass_cache.h"
@@ -195,8 +194,8 @@ void draw_object(Pass* pass, ObjectNode* node) {
 
 void objects_render(ObjectManager* objects) {
   if (!kept) kept = new Kept{};
-  Pass pass{kept, objects->font, system_get_screen_width(g_system),
-            uint16_t(system_get_screen_height(g_system)), {}, false};
+  const WindowSize size = window_size();
+  Pass pass{kept, objects->font, size.W, size.H, {}, false};
   glGetFloatv(GL_CURRENT_COLOR, pass.colour);
   text_cache_begin_pass(&kept->texts, objects->font_serial);
   // Until the next swap the driver may still draw into a buffer of the size before a resize.

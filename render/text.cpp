@@ -3,7 +3,7 @@
 
 #include <GL/gl.h>
 
-#include "core/window.h"
+#include "platform/gl_extensions.h"
 #include "render/layout.h"
 
 void draw_object_text(TextPass* pass, ObjectNode* node, uint16_t H) {
