@@ -1,4 +1,5 @@
-// objects/records.h: the records of the object store, their constants and the pool sizes.
+// objects/records.h: the records of the object store, their constants and the pool sizes; records
+// and inline accessors only, so it has no .cpp.
 #pragma once
 #include <GL/gl.h>
 #include <cstdint>

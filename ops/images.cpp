@@ -7,18 +7,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "objects/groups.h"
 #include "ops/texture_facts.h"
 
 namespace {
-
-std::unordered_map<GLuint, TextureFacts>& facts() {
-  static std::unordered_map<GLuint, TextureFacts> by_texture;
-  return by_texture;
-}
 
 struct PixelFormat {
   uint32_t bytes_per_pixel;
@@ -85,14 +79,14 @@ void upload(ObjectNode* node, GLuint* texture, const ImageData& image, const Pix
   glTexImage2D(GL_TEXTURE_2D, 0, format.internal_format, GLsizei(image.width),
                GLsizei(image.height), 0, format.format, format.type, image.pixels);
   const GLenum error = glGetError();
-  if (error == GL_NO_ERROR) facts()[*texture] = facts_of(image, format);
+  if (error == GL_NO_ERROR) record_texture_facts(*texture, facts_of(image, format));
   if (error != GL_INVALID_VALUE) return;
 
   const uint32_t side = padded_texture_side(image.width, image.height);
-  facts().erase(*texture);
+  drop_texture_facts(*texture);
   glDeleteTextures(1, texture);
   glGenTextures(1, texture);
-  facts().erase(*texture);
+  drop_texture_facts(*texture);
   glBindTexture(GL_TEXTURE_2D, *texture);
   glTexImage2D(GL_TEXTURE_2D, 0, format.internal_format, GLsizei(side), GLsizei(side), 0,
                format.format, format.type, nullptr);
@@ -105,10 +99,10 @@ void upload(ObjectNode* node, GLuint* texture, const ImageData& image, const Pix
 
 // A fresh texture name in *texture, the one it replaces deleted, bound for the upload.
 void renew_texture(GLuint* texture) {
-  facts().erase(*texture);
+  drop_texture_facts(*texture);
   if (*texture) glDeleteTextures(1, texture);
   glGenTextures(1, texture);
-  facts().erase(*texture);
+  drop_texture_facts(*texture);
   glBindTexture(GL_TEXTURE_2D, *texture);
 }
 
@@ -193,10 +187,3 @@ uint32_t padded_texture_side(uint32_t width, uint32_t height) {
   while (side <= longer && side < 0x80000000u) side *= 2;
   return side;
 }
-
-const TextureFacts* texture_facts(GLuint texture) {
-  const auto found = facts().find(texture);
-  return found == facts().end() ? nullptr : &found->second;
-}
-
-void forget_texture_facts() { facts().clear(); }

@@ -1,7 +1,7 @@
-// render/draw_queue.h: the draws of one pass gathered into batches of one GL set-up each, drawn
-// with one call per batch. Painter's order holds: a draw joins an earlier batch only when it
-// overlaps no draw of any batch after that one. A draw that a later opaque one covers wholly is
-// dropped: every pixel it would change is written again regardless of what it held.
+// render/draw_queue.h (internal): the draws of one pass gathered into batches of one GL set-up
+// each, drawn with one call per batch. Painter's order holds: a draw joins an earlier batch only
+// when it overlaps no draw of any batch after that one. A draw that a later opaque one covers
+// wholly is dropped: every pixel it would change is written again regardless of what it held.
 #pragma once
 #include <GL/gl.h>
 #include <SDL_ttf.h>

@@ -1,5 +1,5 @@
-// render/layout.h: where objects and their texts land in GL window coordinates (origin at the
-// bottom-left), shared by both drawing passes so they place every pixel alike.
+// render/layout.h (internal): where objects and their texts land in GL window coordinates (origin
+// at the bottom-left), shared by both drawing passes so they place every pixel alike.
 #pragma once
 #include <cstdint>
 

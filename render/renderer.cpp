@@ -19,16 +19,8 @@
 
 namespace {
 
-// What the pass keeps from frame to frame.
-struct Kept {
-  TextCache texts;
-  DrawQueue queue;
-  Box last_window;
-};
-Kept* kept = nullptr;
-
 struct Pass {
-  Kept* kept;
+  PassCache* kept;
   TTF_Font* font;
   int32_t W;
   uint16_t H;
@@ -193,7 +185,7 @@ void draw_object(Pass* pass, ObjectNode* node) {
 }  // namespace
 
 void objects_render(ObjectManager* objects) {
-  if (!kept) kept = new Kept{};
+  PassCache* const kept = pass_cache();
   const WindowSize size = window_size();
   Pass pass{kept, objects->font, size.W, size.H, {}, false};
   glGetFloatv(GL_CURRENT_COLOR, pass.colour);
@@ -212,27 +204,3 @@ void objects_render(ObjectManager* objects) {
   glColor4fv(pass.colour);
   kept->last_window = {0, 0, pass.W, pass.H};
 }
-
-namespace {
-
-// Deletes the GL objects too while `context_alive`; otherwise they went with their context.
-void drop_kept(bool context_alive) {
-  if (!kept) return;
-  text_cache_clear(&kept->texts, context_alive);
-  queue_clear(&kept->queue, context_alive);
-  delete kept;
-  kept = nullptr;
-}
-
-}  // namespace
-
-void render_cache_release() { drop_kept(true); }
-
-void render_cache_bound(int32_t width, int32_t height) {
-  if (!kept) kept = new Kept{};
-  text_cache_clear(&kept->texts, true);
-  kept->texts.bound_width = width;
-  kept->texts.bound_height = height;
-}
-
-void render_cache_forget() { drop_kept(false); }
