@@ -1,6 +1,8 @@
 // render/pass_cache.cpp: the drawing pass's cache, made on first use and dropped with its context.
 #include "render/pass_cache.h"
 
+#include "render/draw_batches.h"
+
 namespace {
 
 PassCache* kept = nullptr;

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "render/draw_queue.h"
-#include "render/layout.h"
 #include "render/text_cache.h"
 
 void render_cache_release();  // deletes its GL objects, so the context must still be current

@@ -12,6 +12,7 @@
 #include "objects/tree.h"
 #include "ops/texture_facts.h"
 #include "platform/gl_extensions.h"
+#include "render/draw_batches.h"
 #include "render/draw_queue.h"
 #include "render/layout.h"
 #include "render/pass_cache.h"
