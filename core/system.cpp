@@ -33,8 +33,10 @@ constexpr char kSdlInitFailed[] =
 // "\nSDL_ttf 초기화에 실패 했습니다."
 constexpr char kTtfInitFailed[] =
     "\nSDL_ttf \xc3\xca\xb1\xe2\xc8\xad\xbf\xa1 \xbd\xc7\xc6\xd0 \xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9.";
-// "font 로드에 실패 했습니다."
-constexpr char kFontFailed[] = "font \xb7\xce\xb5\xe5\xbf\xa1 \xbd\xc7\xc6\xd0 \xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9.";
+// "font 로드에 실패 했습니다.", CP949 like the rest of start-up; the font setters' failure says
+// the same in UTF-8 (core/font.cpp).
+constexpr char kFontFailed[] =
+    "font \xb7\xce\xb5\xe5\xbf\xa1 \xbd\xc7\xc6\xd0 \xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9.";
 // "\nSDL 에서 타이머를 생성하지 못했습니다."
 constexpr char kTimerFailed[] =
     "\nSDL \xbf\xa1\xbc\xad \xc5\xb8\xc0\xcc\xb8\xd3\xb8\xa6 \xbb\xfd\xbc\xba\xc7\xcf\xc1\xf6 "

@@ -4,9 +4,7 @@
 #include "platform/gl_extensions.h"
 struct NuvraSystem;
 
-// open_window looks both entry points up, then sets ext_glBlendColorEXT back to null: it is
-// found for the report only, so translucent images blend by their own alpha on every driver.
-
+// open_window nulls ext_glBlendColorEXT after its report: images blend alike on every driver.
 void system_open_window(NuvraSystem*, uint16_t width, uint16_t height, uint8_t bpp);
 void open_window(int width, int height, int bpp);  // also prints the GL report, finds extensions
 void system_set_projection(NuvraSystem*, int width, int height);  // one GL unit per pixel
