@@ -1,5 +1,4 @@
-// objects/records.h: the records of the object store, their constants and the pool sizes; records
-// and inline accessors only, so it has no .cpp.
+// objects/records.h: the object store's records, constants and pool sizes (no .cpp: all inline).
 #pragma once
 #include <GL/gl.h>
 #include <cstdint>
