@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "objects/records.h"
+#include "objects/tree.h"  // tree_corner: where an object is drawn, as the pointer finds it
 
 // The window's size, from SDL's video surface, which is the surface the window opened and resized:
 // the one place either pass reads it. Needs an open window.
@@ -12,13 +13,6 @@ struct WindowSize {
   uint16_t H;
 };
 WindowSize window_size();
-
-// Where an object is drawn, in top-left window coordinates: a child's position counts from its
-// parent's corner, whatever its kind.
-struct Corner {
-  int32_t x, y;
-};
-Corner resolved_corner(const ObjectNode*);
 
 // An object's edges in GL window coordinates, in 32 bits so nothing wraps: an object reaching
 // below the window gets a negative bottom.
