@@ -154,6 +154,7 @@ TEST(WindowOpening, OpensAResizableGlWindowOnADriverWithoutNonPowerOfTwoTextures
     SCOPED_TRACE(override);
     ChildOptions options;
     options.env = {{"MESA_EXTENSION_OVERRIDE", override}};
+    if (*override) skip_leak_check_where_blit_is_refused(options);
     const ChildResult result = run_child("open_and_resize_and_tell", options);
     ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
     EXPECT_EQ(field(result.err, "gl"), "1");
