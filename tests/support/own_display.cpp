@@ -25,8 +25,9 @@ OwnDisplayProgram::OwnDisplayProgram(const std::vector<std::string>& argv,
            ("nuvra-own-display-" + std::to_string(getpid()));
   std::filesystem::create_directories(shots_);
 
-  // Both SDLs put the window in the screen's top-left corner (sdl12-compat would centre it), and
-  // the pointer waits off it, so the program starts without an event of the real pointer.
+  // Both SDLs honour SDL_VIDEO_WINDOW_POS (sdl12-compat would centre the window otherwise), and
+  // the pointer waits in the far corner, off the window, so the program starts without an event
+  // of the real pointer.
   move_to(1023, 767);
   ChildOptions options;
   options.env = {{"DISPLAY", display_}, {"SDL_VIDEO_WINDOW_POS", "0,0"}};
