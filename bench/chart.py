@@ -3,8 +3,9 @@
 
 Usage: chart.py RESULTS_DIR CHART.png PERFORMANCE.md
 
-RESULTS_DIR holds one Google Benchmark JSON file per bench binary, machine.txt and, when the
-frame was profiled, the callgrind output of its passes. The figures replace what stands between
+RESULTS_DIR holds one Google Benchmark JSON file per bench binary, machine.txt, the frame's file
+again from a run on sdl12-compat in sdl12-compat/ and, when the frame was profiled, the callgrind
+output of its passes. The figures replace what stands between
 the markers of the Markdown file; the rest of it is left as it is.
 """
 import glob
@@ -216,6 +217,22 @@ def ratio_lines(runs):
     for label, top, bottom in RATIOS:
         a, b = families.get(top, {}), families.get(bottom, {})
         shared = {n: (a[n], b[n]) for n in a if n in b}
+        if shared:
+            rows.append((label, shared))
+    if not rows:
+        return []
+    return sizes_table(rows, lambda pair: f"{pair[0]['seconds'] / pair[1]['seconds']:.2f} ×")
+
+
+def compat_lines(runs, compat_runs):
+    """The whole passes on sdl12-compat against the same on classic SDL 1.2."""
+    classic, compat = by_family(runs), by_family(compat_runs)
+    rows = []
+    for family, label in LABELS.items():
+        if not family.endswith("pass") or family not in compat:
+            continue
+        shared = {n: (compat[family][n], classic[family][n])
+                  for n in compat[family] if n in classic.get(family, {})}
         if shared:
             rows.append((label, shared))
     if not rows:
@@ -477,6 +494,15 @@ def markdown(runs, results):
                    "(libGL, libGLX, libglapi, Mesa's driver, libLLVM) on their stack:")
         out.append("")
         out.extend(origins)
+        out.append("")
+    compat = compat_lines(runs, load_runs(os.path.join(results, "sdl12-compat")))
+    if compat:
+        out.append("### On sdl12-compat")
+        out.append("")
+        out.append("Whole passes on sdl12-compat (SDL 1.2 over SDL2) divided by the same on classic "
+                   "SDL 1.2, the medians of two runs of the frame benchmarks, one after the other:")
+        out.append("")
+        out.extend(compat)
         out.append("")
     process, memory = startup_figures(runs)
     if process or memory:

@@ -65,6 +65,11 @@ int create_system() {
 
 void system_init(NuvraSystem* system) {
   std::memset(static_cast<void*>(system), 0, sizeof *system);
+  // sdl12-compat would otherwise draw every GL frame offscreen and scale it onto the window at
+  // each swap, about a millisecond a frame, for a window that is never scaled. A user's own
+  // choice stands; classic SDL ignores the variable.
+  static char no_gl_scaling[] = "SDL12COMPAT_OPENGL_SCALING=0";
+  if (!std::getenv("SDL12COMPAT_OPENGL_SCALING")) putenv(no_gl_scaling);
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0) halt_with_message(kSdlInitFailed);
   if (TTF_Init() != 0) halt_with_message(kTtfInitFailed);
   objects_init(&system->objects);

@@ -15,6 +15,14 @@
 namespace {
 
 constexpr Uint32 kWindowFlags = SDL_HWSURFACE | SDL_OPENGLBLIT | SDL_RESIZABLE;
+// sdl12-compat refuses SDL_OPENGLBLIT on drivers without non-power-of-two textures; nothing here
+// blits through the screen surface, so a plain GL window serves as well.
+constexpr Uint32 kPlainGlWindowFlags = SDL_OPENGL | SDL_RESIZABLE;
+
+// The flags of the mode the window was opened with, for its resizes: sdl12-compat leaves
+// SDL_RESIZABLE out of the surface's flags, and handing those back would pin the window's size.
+// SDL 1.2 has one window per process.
+Uint32 opened_flags = kWindowFlags;
 
 constexpr char kWindowFailed[] = "윈도우 창 생성에 실패 했습니다.";
 
@@ -66,7 +74,12 @@ void system_open_window(NuvraSystem* system, uint16_t width, uint16_t height, ui
     render_cache_forget();
     forget_texture_facts();
   }
-  system->screen = SDL_SetVideoMode(width, height, bpp, kWindowFlags);
+  opened_flags = kWindowFlags;
+  system->screen = SDL_SetVideoMode(width, height, bpp, opened_flags);
+  if (!system->screen) {
+    opened_flags = kPlainGlWindowFlags;
+    system->screen = SDL_SetVideoMode(width, height, bpp, opened_flags);
+  }
   if (!system->screen) halt_with_message(kWindowFailed);
   project_onto_screen(system);
 }
@@ -103,10 +116,13 @@ void system_resize_window(NuvraSystem* system, uint16_t width, uint16_t height) 
   const int old_width = system->screen->w;
   const int old_height = system->screen->h;
   const int bpp = system->screen->format->BitsPerPixel;
-  const Uint32 flags = system->screen->flags;
-  system->screen = SDL_SetVideoMode(width, height, bpp, flags);
+  // A zero would give the desktop's size on sdl12-compat; classic SDL keeps the current one.
+  if (width == 0) width = uint16_t(old_width);
+  if (height == 0) height = uint16_t(old_height);
+  system->screen = SDL_SetVideoMode(width, height, bpp, opened_flags);
   // Drawing reads the screen every frame, so a refused size falls back to the old one.
-  if (!system->screen) system->screen = SDL_SetVideoMode(old_width, old_height, bpp, flags);
+  if (!system->screen)
+    system->screen = SDL_SetVideoMode(old_width, old_height, bpp, opened_flags);
   if (!system->screen) halt_with_message(kWindowFailed);
   project_onto_screen(system);
 }
