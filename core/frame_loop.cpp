@@ -6,8 +6,9 @@
 #include "input/pointer.h"
 #include "render/renderer.h"
 
-int poll_event(SDL_Event* event) {
-  if (!SDL_PollEvent(event)) return 0;
+namespace {
+
+void dispatch(const SDL_Event* event) {
   switch (event->type) {
     case SDL_MOUSEMOTION:
       system_handle_motion(g_system, event->motion.x, event->motion.y);
@@ -23,11 +24,20 @@ int poll_event(SDL_Event* event) {
     default:
       break;
   }
+}
+
+}  // namespace
+
+int poll_event(SDL_Event* event) {
+  if (!SDL_PollEvent(event)) return 0;
+  dispatch(event);
   return 1;
 }
 
 void system_render_frame(NuvraSystem* system) {
   objects_render(&system->objects);
+  // Taken after drawing: a lookup made while drawing is no change.
+  system->drawn_changes = system->objects.draw_changes;
   system_count_frame(system);
   SDL_GL_SwapBuffers();
 }
@@ -35,13 +45,36 @@ void system_render_frame(NuvraSystem* system) {
 void render_frame() { system_render_frame(g_system); }
 
 void run_frame_loop() {
+  NuvraSystem* const system = g_system;
   SDL_Event event;
   bool quit = false;
   while (!quit) {
-    clear_screen();
-    // A quit still lets the rest of the queue through and one more frame be drawn.
-    while (poll_event(&event))
+    if (system->redraw_mode != REDRAW_ON_CHANGE) {
+      clear_screen();
+      // A quit still lets the rest of the queue through and one more frame be drawn.
+      while (poll_event(&event))
+        if (event.type == SDL_QUIT) quit = true;
+      render_frame();
+      continue;
+    }
+    // A request made by this pass's callbacks is left for the next pass.
+    const bool requested = system->redraw_requested;
+    system->redraw_requested = 0;
+    bool took = false;
+    // Nothing to draw: sleep in SDL until an event comes.
+    if (!requested && system->objects.draw_changes == system->drawn_changes &&
+        SDL_WaitEvent(&event)) {
+      took = true;
+      dispatch(&event);
       if (event.type == SDL_QUIT) quit = true;
-    render_frame();
+    }
+    while (poll_event(&event)) {
+      took = true;
+      if (event.type == SDL_QUIT) quit = true;
+    }
+    if (took || requested || system->objects.draw_changes != system->drawn_changes) {
+      clear_screen();
+      render_frame();
+    }
   }
 }

@@ -60,6 +60,12 @@ void put_line(const char* text) {
 // one, and drawing must match what is on screen.
 void project_onto_screen(NuvraSystem* system) {
   system_set_projection(system, system->screen->w, system->screen->h);
+  ++system->objects.draw_changes;
+}
+
+// SDL reads it when it sets the next video mode; a driver without swap control ignores it.
+void apply_swap_interval(NuvraSystem* system) {
+  if (system->swap_interval_set) SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, system->swap_interval);
 }
 
 }  // namespace
@@ -70,6 +76,7 @@ void system_open_window(NuvraSystem* system, uint16_t width, uint16_t height, ui
     render_cache_forget();
     forget_texture_facts();
   }
+  apply_swap_interval(system);
   system->screen = SDL_SetVideoMode(width, height, bpp, kWindowFlags);
   if (!system->screen) halt_with_message(kWindowFailed);
   project_onto_screen(system);
@@ -112,6 +119,7 @@ void system_resize_window(NuvraSystem* system, uint16_t width, uint16_t height) 
   const int old_height = system->screen->h;
   const int bpp = system->screen->format->BitsPerPixel;
   const Uint32 flags = system->screen->flags;
+  apply_swap_interval(system);
   system->screen = SDL_SetVideoMode(width, height, bpp, flags);
   // Drawing reads the screen every frame, so a refused size falls back to the old one.
   if (!system->screen) system->screen = SDL_SetVideoMode(old_width, old_height, bpp, flags);
@@ -120,6 +128,7 @@ void system_resize_window(NuvraSystem* system, uint16_t width, uint16_t height) 
 }
 
 void set_clear_colour(int red, int green, int blue, int alpha) {
+  if (g_system) ++g_system->objects.draw_changes;
   glClearColor(uint8_t(red) / 255.0f, uint8_t(green) / 255.0f, uint8_t(blue) / 255.0f,
                uint8_t(alpha) / 255.0f);
 }

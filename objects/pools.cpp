@@ -57,6 +57,7 @@ int32_t objects_create(ObjectManager* objects, int kind, uint16_t x, uint16_t y,
   node->payload = payload;
   objects->visit_mark[node - objects->nodes] = 0;
   ++objects->tree_changes;
+  ++objects->draw_changes;
   return list_append_numbered(&objects->top_level, node);
 }
 

@@ -56,6 +56,8 @@ bool tree_shown(const ObjectNode* node) {
 }
 
 ObjectNode* objects_find(ObjectManager* objects, int32_t id) {
+  // Every setter finds its objects here, so none can forget to mark the frame as changed.
+  ++objects->draw_changes;
   if (id <= 0) return nullptr;
   ObjectNode* const end = list_end(&objects->top_level);
   for (ObjectNode* node = list_first(&objects->top_level); node != end; node = tree_next(node))
@@ -146,6 +148,8 @@ void query_object(int what, int which, void* destination) {
 }
 
 uint32_t objects_begin_walk(ObjectManager* objects) {
+  // The input handlers walk to change states.
+  ++objects->draw_changes;
   // After the serial wraps, old marks could pass for the new walk's own.
   if (++objects->walk_serial == 0) {
     std::memset(objects->visit_mark, 0, sizeof objects->visit_mark);
