@@ -187,6 +187,24 @@ void frame_render(benchmark::State& state, SceneKind kind, Drawer drawer) {
       });
 }
 
+// A pass of the frame loop itself after one text set, in either mode: the change mark costs the
+// setter a store, and the pass that draws for it is the pass of a loop that draws always.
+void pass_after_change(benchmark::State& state, int mode) {
+  set_redraw_mode(mode);
+  bool flip = false;
+  timed_frames(state, SceneKind::text_buttons, Drawer::batched, [] {}, [&flip] {
+    flip = !flip;
+    const ObjectNode* first = list_first(&g_system->objects.top_level);
+    set_text(int32_t(first->id), flip ? "Btn A" : "Btn 1");
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    run_frame_loop();
+    glFinish();
+  });
+  set_redraw_mode(REDRAW_ALWAYS);
+}
+
 // One text of the text-button frame, piece by piece: rendered by SDL_ttf and released, as each
 // text is every frame; and copied into the frame as the renderer copies it, then finished.
 void text_piece_render(benchmark::State& state) {
@@ -286,6 +304,14 @@ const bool registered = [] {
     benchmark::RegisterBenchmark(family.name, [family](benchmark::State& state) {
       family.measure(state, family.kind, family.drawer);
     })->Apply(sizes);
+  benchmark::RegisterBenchmark("text_buttons/pass_after_change_always", [](benchmark::State& state) {
+    pass_after_change(state, REDRAW_ALWAYS);
+  })->Apply(sizes);
+  benchmark::RegisterBenchmark("text_buttons/pass_after_change_on_change",
+                               [](benchmark::State& state) {
+                                 pass_after_change(state, REDRAW_ON_CHANGE);
+                               })
+      ->Apply(sizes);
   struct Scene {
     const char* name;
     SceneKind kind;
