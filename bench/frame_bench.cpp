@@ -190,6 +190,7 @@ void frame_render(benchmark::State& state, SceneKind kind, Drawer drawer) {
 // A pass of the frame loop itself after one text set, in either mode: the change mark costs the
 // setter a store, and the pass that draws for it is the pass of a loop that draws always.
 void pass_after_change(benchmark::State& state, int mode) {
+  open_bench_window();
   set_redraw_mode(mode);
   bool flip = false;
   timed_frames(state, SceneKind::text_buttons, Drawer::batched, [] {}, [&flip] {
