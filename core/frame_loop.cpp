@@ -60,10 +60,13 @@ void run_frame_loop() {
     // A request made by this pass's callbacks is left for the next pass.
     const bool requested = system->redraw_requested;
     system->redraw_requested = 0;
+    // A frame known to be due is cleared before the events, as in the other mode: the driver's
+    // threads clear while this one takes the events.
+    const bool due = requested || system->objects.draw_changes != system->drawn_changes;
+    if (due) clear_screen();
     bool took = false;
     // Nothing to draw: sleep in SDL until an event comes.
-    if (!requested && system->objects.draw_changes == system->drawn_changes &&
-        SDL_WaitEvent(&event)) {
+    if (!due && SDL_WaitEvent(&event)) {
       took = true;
       dispatch(&event);
       if (event.type == SDL_QUIT) quit = true;
@@ -72,9 +75,10 @@ void run_frame_loop() {
       took = true;
       if (event.type == SDL_QUIT) quit = true;
     }
-    if (took || requested || system->objects.draw_changes != system->drawn_changes) {
+    if (!due) {
+      if (!took && system->objects.draw_changes == system->drawn_changes) continue;
       clear_screen();
-      render_frame();
     }
+    render_frame();
   }
 }
