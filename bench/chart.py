@@ -466,6 +466,9 @@ def idle_chart(runs, path):
     for y, value in enumerate(values[::-1]):
         axis.annotate(f"{value:.2f} %", (value, y), va="center", fontsize=8,
                       xytext=(3, 0), textcoords="offset points")
+    axis.axvline(1, color="grey", linestyle="--", linewidth=1)
+    axis.annotate("1 %", (1, -0.45), fontsize=7, color="grey", xytext=(2, 0),
+                  textcoords="offset points")
     axis.set_xscale("log")
     axis.set_xlabel("percent of one core, log scale")
     axis.tick_params(axis="y", labelsize=8)

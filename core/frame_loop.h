@@ -14,6 +14,7 @@ void run_frame_loop();  // clear, drain and dispatch, draw, swap; until a quit e
 // An unknown mode changes nothing; switching counts as a change.
 void system_set_redraw_mode(NuvraSystem*, int mode);
 void set_redraw_mode(int mode);
-// The next pass draws; asked for from a callback, the pass after the one that called it.
+// The next pass draws; asked for from a callback, the pass after the one that called it. Another
+// thread wakes a waiting loop by pushing an event (SDL_PushEvent), not by calling this.
 void system_request_redraw(NuvraSystem*);
 void request_redraw();
