@@ -52,9 +52,10 @@ void push_type(Uint8 type) {
 
 }  // namespace
 
+// A loop that stopped waiting is ended too, after many more frames than any test draws.
 extern "C" void SDL_GL_SwapBuffers() {
   static const auto sdl_swap = reinterpret_cast<void (*)()>(dlsym(RTLD_NEXT, "SDL_GL_SwapBuffers"));
-  ++swaps;
+  if (++swaps % 1000 == 0) push_type(SDL_QUIT);
   if (capture_at_swap) swapped_frame = pixels_in(0, 0, 800, 600);
   sdl_swap();
 }
