@@ -29,6 +29,8 @@ void dispatch(const SDL_Event* event) {
 }  // namespace
 
 int poll_event(SDL_Event* event) {
+  // Without a record SDL only tells whether an event waits, and takes none to dispatch.
+  if (!event) return SDL_PollEvent(nullptr);
   if (!SDL_PollEvent(event)) return 0;
   dispatch(event);
   return 1;

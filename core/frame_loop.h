@@ -6,7 +6,9 @@ struct NuvraSystem;
 inline constexpr int REDRAW_ALWAYS = 0;     // every pass draws
 inline constexpr int REDRAW_ON_CHANGE = 1;  // a pass draws for an event or a change, else waits
 
-int  poll_event(SDL_Event* event);  // 1 when an event was taken and dispatched, 0 when none
+// 1 when an event was taken and dispatched, 0 when none; with a null record, 1 when one waits,
+// taking none.
+int  poll_event(SDL_Event* event);
 void system_render_frame(NuvraSystem*);
 void render_frame();
 void run_frame_loop();  // clear, drain and dispatch, draw, swap; until a quit event
