@@ -36,6 +36,8 @@ LABELS = {
     "text_buttons/render": "batched, objects_render",
     "text_buttons/render_reference": "reference, objects_render",
     "text_buttons/render_floor": "bare-GL floor, its draw",
+    "text_buttons/pass_after_change_always": "frame loop after one text set, always",
+    "text_buttons/pass_after_change_on_change": "frame loop after one text set, on change",
     "drawing/plain_buttons_pass": "plain buttons, batched pass",
     "drawing/plain_buttons_render": "plain buttons, batched",
     "drawing/plain_buttons_render_reference": "plain buttons, reference",
@@ -442,6 +444,56 @@ def machine(results):
         return []
 
 
+IDLE = [
+    ("idle/gallery_always", "the gallery, REDRAW_ALWAYS"),
+    ("idle/gallery_on_change", "the gallery, REDRAW_ON_CHANGE"),
+    ("idle/gallery_on_change_sdl12_compat", "the gallery, REDRAW_ON_CHANGE, on sdl12-compat"),
+    ("idle/bare_gl_floor", "bare GL: clear and swap every pass"),
+]
+
+
+def idle_figures(runs):
+    """[(label, percent of one core)] of the idle benchmarks that ran."""
+    found = {run["run_name"].split("/iterations")[0]: run for run in runs
+             if run["run_name"].startswith("idle/") and "cpu_percent" in run}
+    return [(label, found[name]["cpu_percent"]) for name, label in IDLE if name in found]
+
+
+def idle_lines(runs):
+    figures = idle_figures(runs)
+    if not figures:
+        return []
+    out = ["### 6. Left alone", "",
+           "Processor time of the whole process, all its threads, per second of wall time, over "
+           "3 s once it has started (percent of one core):", "",
+           "| program | processor |", "|---|---|"]
+    out.extend(f"| {label} | {percent:.2f} % |" for label, percent in figures)
+    out.append("")
+    return out
+
+
+def idle_chart(runs, path):
+    figures = idle_figures(runs)
+    if not figures:
+        return
+    figure, axis = plt.subplots(figsize=(8, 3.2))
+    labels = [label.replace(", ", ",\n", 1) for label, _ in figures]
+    values = [max(percent, 0.01) for _, percent in figures]
+    axis.barh(labels[::-1], values[::-1], color="tab:blue")
+    for y, value in enumerate(values[::-1]):
+        axis.annotate(f"{value:.2f} %", (value, y), va="center", fontsize=8,
+                      xytext=(3, 0), textcoords="offset points")
+    axis.axvline(1, color="grey", linestyle="--", linewidth=1)
+    axis.annotate("1 %", (1, -0.45), fontsize=7, color="grey", xytext=(2, 0),
+                  textcoords="offset points")
+    axis.set_xscale("log")
+    axis.set_xlabel("percent of one core, log scale")
+    axis.tick_params(axis="y", labelsize=8)
+    axis.set_title("Left alone: processor time per second of wall time", fontsize=10)
+    figure.tight_layout()
+    figure.savefig(path, dpi=72)
+
+
 def markdown(runs, results):
     out = []
     info = machine(results)
@@ -530,6 +582,7 @@ def markdown(runs, results):
                        f"{memory['record_kib'] / 1024:.1f} MiB |")
             out.append(f"| the 65,535 button payloads | {memory['payload_kib'] / 1024:.1f} MiB |")
         out.append("")
+    out.extend(idle_lines(runs))
     profiles = {}
     for drawer, label in DRAWERS[:2]:
         profile = profile_figures(results, drawer)
@@ -660,6 +713,7 @@ def main():
     runs = load_runs(results)
     figures, profiles = markdown(runs, results)
     chart(runs, profiles, png)
+    idle_chart(runs, os.path.join(os.path.dirname(png), "idle.png"))
     with open(md) as f:
         text = f.read()
     if BEGIN not in text or END not in text:

@@ -28,6 +28,7 @@ void open_font(ObjectManager* objects, const char* path) {
 void objects_number_font(ObjectManager* objects) {
   static uint32_t fonts_opened = 0;
   objects->font_serial = ++fonts_opened;
+  ++objects->draw_changes;
 }
 
 void objects_set_font_file(ObjectManager* objects, const char* path) { open_font(objects, path); }

@@ -73,6 +73,8 @@ void system_init(NuvraSystem* system) {
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0) halt_with_message(kSdlInitFailed);
   if (TTF_Init() != 0) halt_with_message(kTtfInitFailed);
   objects_init(&system->objects);
+  // The first pass of the process draws in every mode.
+  system->redraw_requested = 1;
   // The timer runs until SDL shuts down, so its identifier is not kept.
   if (!SDL_AddTimer(1000, fps_timer_tick, system)) halt_with_message(kTimerFailed);
   std::atomic_ref(system->frame_count).store(0);

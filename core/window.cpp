@@ -64,6 +64,12 @@ void put_line(const char* text) {
 // one, and drawing must match what is on screen.
 void project_onto_screen(NuvraSystem* system) {
   system_set_projection(system, system->screen->w, system->screen->h);
+  ++system->objects.draw_changes;
+}
+
+// SDL reads it when it sets the next video mode; a driver without swap control ignores it.
+void apply_swap_interval(NuvraSystem* system) {
+  if (system->swap_interval_set) SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, system->swap_interval);
 }
 
 }  // namespace
@@ -74,6 +80,7 @@ void system_open_window(NuvraSystem* system, uint16_t width, uint16_t height, ui
     render_cache_forget();
     forget_texture_facts();
   }
+  apply_swap_interval(system);
   opened_flags = kWindowFlags;
   system->screen = SDL_SetVideoMode(width, height, bpp, opened_flags);
   if (!system->screen) {
@@ -119,6 +126,7 @@ void system_resize_window(NuvraSystem* system, uint16_t width, uint16_t height) 
   // A zero would give the desktop's size on sdl12-compat; classic SDL keeps the current one.
   if (width == 0) width = uint16_t(old_width);
   if (height == 0) height = uint16_t(old_height);
+  apply_swap_interval(system);
   system->screen = SDL_SetVideoMode(width, height, bpp, opened_flags);
   // Drawing reads the screen every frame, so a refused size falls back to the old one.
   if (!system->screen)
@@ -127,7 +135,15 @@ void system_resize_window(NuvraSystem* system, uint16_t width, uint16_t height) 
   project_onto_screen(system);
 }
 
+void system_set_swap_interval(NuvraSystem* system, int frames) {
+  system->swap_interval = frames < 0 ? 0 : frames;
+  system->swap_interval_set = 1;
+}
+
+void set_swap_interval(int frames) { system_set_swap_interval(g_system, frames); }
+
 void set_clear_colour(int red, int green, int blue, int alpha) {
+  if (g_system) ++g_system->objects.draw_changes;
   glClearColor(uint8_t(red) / 255.0f, uint8_t(green) / 255.0f, uint8_t(blue) / 255.0f,
                uint8_t(alpha) / 255.0f);
 }

@@ -56,5 +56,6 @@ int32_t objects_create(ObjectManager* objects, int kind, uint16_t x, uint16_t y,
   // Marked as visited by every walk under way, so the new object takes part from the next one.
   objects->visit_mark[node - objects->nodes] = objects->walk_serial;
   ++objects->tree_changes;
+  ++objects->draw_changes;
   return list_append_numbered(&objects->top_level, node);
 }

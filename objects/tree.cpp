@@ -67,6 +67,8 @@ Corner tree_corner(const ObjectNode* node) {
 }
 
 ObjectNode* objects_find(ObjectManager* objects, int32_t id) {
+  // Every setter finds its objects here, so none can forget to mark the frame as changed.
+  ++objects->draw_changes;
   if (id <= 0) return nullptr;
   ObjectNode* const end = list_end(&objects->top_level);
   for (ObjectNode* node = list_first(&objects->top_level); node != end; node = tree_next(node))
@@ -142,6 +144,8 @@ void objects_query(ObjectManager* objects, uint8_t what, uint8_t which, void* de
 }
 
 uint32_t objects_begin_walk(ObjectManager* objects) {
+  // The input handlers walk to change states.
+  ++objects->draw_changes;
   if (objects->walk_depth == 0 && objects->walk_serial >= kWalkSerialRestart) {
     std::memset(objects->visit_mark, 0, sizeof objects->visit_mark);
     objects->walk_serial = 0;
