@@ -1,8 +1,8 @@
-// render/text_cache.h: texts kept as their coverage in one alpha-only texture, packed on shelves,
-// bounded in size and evicted a shelf at a time, least recently used first: a text drawn again in
-// the next pass is composed from its glyphs (which the texture keeps too, on shelves of their own
-// that are never evicted) and kept whole; a text that glyphs cannot draw is rendered by SDL_ttf
-// once per (font, text, colour). The whole cache goes when the font changes.
+// render/text_cache.h (internal): texts kept as their coverage in one alpha-only texture, packed
+// on shelves, bounded in size and evicted a shelf at a time, least recently used first: a text
+// drawn again in the next pass is composed from its glyphs (which the texture keeps too, on
+// shelves of their own that are never evicted) and kept whole; a text that glyphs cannot draw is
+// rendered by SDL_ttf once per (font, text, colour). The whole cache goes when the font changes.
 #pragma once
 #include <GL/gl.h>
 #include <SDL_ttf.h>
