@@ -14,6 +14,15 @@ constexpr int kLineStyles = TTF_STYLE_UNDERLINE | TTF_STYLE_STRIKETHROUGH;
 constexpr uint16_t kBomNative = 0xFEFF;
 constexpr uint16_t kBomSwapped = 0xFFFE;
 
+// The placement followed here is that of SDL_ttf 2.0.11; another release keeps every text whole.
+bool placed_as_linked() {
+  static const bool same = [] {
+    const SDL_version* linked = TTF_Linked_Version();
+    return linked->major == 2 && linked->minor == 0 && linked->patch == 11;
+  }();
+  return same;
+}
+
 // Styles that change glyphs, and the hinting: the rest only places them.
 uint32_t glyph_key(uint16_t ch, const FontVariant& variant) {
   return uint32_t(ch) | uint32_t(variant.style & (TTF_STYLE_BOLD | TTF_STYLE_ITALIC)) << 16 |
@@ -313,7 +322,7 @@ GlyphLayout glyph_text_lay_out(TextCache* cache, TTF_Font* font, const char* tex
   GlyphStore* store = &cache->glyphs;
   check_font(cache, font);
   const FontVariant& variant = store->variant;
-  if (cache->whole_only) return GlyphLayout::whole;
+  if (cache->whole_only || !placed_as_linked()) return GlyphLayout::whole;
   if (variant.outline > 0) {
     ++store->whole_texts;
     return GlyphLayout::whole;

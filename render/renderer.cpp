@@ -170,7 +170,6 @@ void queue_text(Pass* pass, const FoundText& found, Anchor anchor, const char* t
     return;
   }
   const CachedText* cached = found.cached;
-
   if (cached->form == TextForm::pixels) {
     queue_pixels_text(&pass->kept->queue, anchor, cached->w, cached->h, text, colour);
     return;
