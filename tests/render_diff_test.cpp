@@ -411,6 +411,49 @@ TEST_F(RenderDiff, NewFontsAndWindowsDropTheKeptTexts) {
   }
 }
 
+// A style, outline, hinting or kerning set through SDL_ttf on the manager's font shows in the next
+// frame, and setting it back shows the first look again: the kept texts of one look are not
+// drawn for another.
+TEST_F(RenderDiff, FontLooksSetThroughSdlTtfShowInTheNextFrame) {
+  const int32_t label = objects_create(manager(), KIND_LABEL, 20, 20, 600, 100);
+  objects_set_fill_colour(manager(), label, pack_colour(255, 255, 255));
+  objects_set_text(manager(), label, "AVATAR Wave To");
+  const int32_t list = objects_create(manager(), KIND_LIST, 20, 200, 600, 200);
+  objects_add_list_line(manager(), list, "\xed\x95\x9c\xea\xb8\x80 LTAV");
+  struct Look {
+    const char* name;
+    void (*set)(TTF_Font*);
+    void (*unset)(TTF_Font*);
+  };
+  const Look looks[] = {
+      {"bold", [](TTF_Font* f) { TTF_SetFontStyle(f, TTF_STYLE_BOLD); },
+       [](TTF_Font* f) { TTF_SetFontStyle(f, TTF_STYLE_NORMAL); }},
+      {"italic and underlined",
+       [](TTF_Font* f) { TTF_SetFontStyle(f, TTF_STYLE_ITALIC | TTF_STYLE_UNDERLINE); },
+       [](TTF_Font* f) { TTF_SetFontStyle(f, TTF_STYLE_NORMAL); }},
+      {"outlined", [](TTF_Font* f) { TTF_SetFontOutline(f, 1); },
+       [](TTF_Font* f) { TTF_SetFontOutline(f, 0); }},
+      {"unhinted", [](TTF_Font* f) { TTF_SetFontHinting(f, TTF_HINTING_NONE); },
+       [](TTF_Font* f) { TTF_SetFontHinting(f, TTF_HINTING_NORMAL); }},
+      {"without kerning", [](TTF_Font* f) { TTF_SetFontKerning(f, 0); },
+       [](TTF_Font* f) { TTF_SetFontKerning(f, 1); }},
+  };
+  constexpr GLfloat kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  TTF_Font* font = manager()->font;
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.name);
+    const Frame plain = draw_with(objects_render_reference, kWhite);
+    // The pass keeps the texts of the first look.
+    EXPECT_EQ(first_difference(plain, draw_with(objects_render, kWhite)), "");
+    look.set(font);
+    const Frame changed = draw_with(objects_render_reference, kWhite);
+    ASSERT_TRUE(changed.pixels != plain.pixels) << "the look changes nothing in this font";
+    EXPECT_EQ(first_difference(changed, draw_with(objects_render, kWhite)), "");
+    look.unset(font);
+    EXPECT_EQ(first_difference(plain, draw_with(objects_render, kWhite)), "") << "set back";
+  }
+}
+
 // A 40 x 30 image of one colour and alpha, with one texel (the top-left) of another alpha.
 Image flat_image(uint8_t bits, uint8_t alpha, uint8_t corner_alpha) {
   constexpr uint32_t kW = 40, kH = 30;
