@@ -11,7 +11,6 @@
 
 #include "core/font.h"
 #include "objects/pools.h"
-#include "ops/texture_facts.h"
 #include "render/pass_cache.h"
 
 NuvraSystem* g_system = nullptr;
@@ -89,7 +88,6 @@ void objects_init(ObjectManager* objects) {
 void system_shutdown(NuvraSystem*) {
   // While the window's GL context still exists.
   render_cache_release();
-  forget_texture_facts();
   TTF_Quit();
   SDL_Quit();
 }

@@ -12,7 +12,6 @@
 #include "core/window.h"
 #include "objects/lists.h"
 #include "objects/tree.h"
-#include "ops/texture_facts.h"
 #include "render/draw_queue.h"
 #include "render/layout.h"
 #include "render/pass_cache.h"
@@ -58,19 +57,23 @@ void fill(Pass* pass, const Edges& edges, bool opaque) {
   queue_fill(&pass->kept->queue, edges, pass->colour, opaque);
 }
 
-// Whether every pixel of an unblended image passes the alpha test. Linear filtering mixes at
-// most one texel from beyond the image's edge into a pixel, with a weight that stays near 0 while
-// the image is drawn no larger than its texels: then an image whose texels all have alpha 232 or
-// more (230 passes) shows every pixel; without an alpha channel the current colour's alpha
-// decides. The colour must pass as well: a texture that was never filled shows the colour.
+// Whether every pixel of an unblended image passes the alpha test. The application may write any
+// texel of a texture it finds in the records, unseen, so only a texture without alpha is sure to:
+// its alpha is the current colour's, which must pass, and it can gain alpha only by a new format,
+// which GL reports. Linear filtering mixes in texels from beyond the edge, whose alpha is the
+// colour's too; a texture that was never filled has no size, and shows the colour.
 bool image_covers(const Pass* pass, const ObjectNode* node, const Edges& edges, GLuint texture) {
   constexpr uint8_t kSurelyShown = 232;
-  const TextureFacts* facts = texture_facts(texture);
-  return facts && !node->translucent && !node->tex_scaled &&
-         pass->colour[3] * 255.0f >= kSurelyShown &&
-         (facts->alpha_from_colour || facts->least_alpha >= kSurelyShown) &&
-         uint32_t(edges.right - edges.left) <= facts->width &&
-         uint32_t(edges.top - edges.bottom) <= facts->height;
+  if (node->translucent || node->tex_scaled || pass->colour[3] * 255.0f < kSurelyShown)
+    return false;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  GLint width = 0, height = 0, alpha_bits = 0, intensity_bits = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &alpha_bits);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTENSITY_SIZE, &intensity_bits);
+  return !alpha_bits && !intensity_bits && edges.right - edges.left <= width &&
+         edges.top - edges.bottom <= height;
 }
 
 void image(Pass* pass, const ObjectNode* node, const Edges& edges, GLuint texture,
@@ -178,6 +181,7 @@ void draw_object(Pass* pass, ObjectNode* node) {
       break;
     }
     case KIND_PANEL:
+      set_colour(pass, panel_data(node)->face.colour);
       face(pass, node, edges, panel_data(node)->face);
       object_text(pass, node);
       break;
