@@ -503,8 +503,8 @@ TEST_F(RenderDiff, CoversHideOnlyWhatLiesWhollyUnderThem) {
          panel->tex_scaled = 1;
          panel->tex_u = panel->tex_v = 0.5f;
        }},
-      // Without alpha the current colour's decides: after a translucent fill of alpha 100 an
-      // image of a panel fails the alpha test everywhere.
+      // Without alpha the colour's decides, which is the panel's own, opaque, and not the
+      // translucent fill's before it.
       {"an image without alpha after a faint fill",
        [] {
          label_under_image(flat_image(24, 0, 0), 40, 30, [] {
@@ -514,6 +514,22 @@ TEST_F(RenderDiff, CoversHideOnlyWhatLiesWhollyUnderThem) {
          });
        }},
       {"an image without alpha", [] { label_under_image(flat_image(24, 0, 0), 40, 30); }},
+      // The application writes the texture whose name it finds in the record.
+      {"an opaque image whose corner the application cleared",
+       [] {
+         const ObjectNode* panel = label_under_image(flat_image(32, 255, 255), 40, 30);
+         glBindTexture(GL_TEXTURE_2D, static_cast<const PanelData*>(panel->payload)->face.texture);
+         const uint8_t clear[4 * 4 * 4] = {};
+         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+       }},
+      {"an image without alpha that the application gave alpha",
+       [] {
+         const ObjectNode* panel = label_under_image(flat_image(24, 0, 0), 40, 30);
+         glBindTexture(GL_TEXTURE_2D, static_cast<const PanelData*>(panel->payload)->face.texture);
+         const std::vector<uint8_t> clear(40 * 30 * 4, 0);
+         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 40, 30, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                      clear.data());
+       }},
       {"a fill over part of the label",
        [] {
          objects_set_fill_colour(manager(), objects_create(manager(), KIND_LABEL, 110, 110, 20, 10),
