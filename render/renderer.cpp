@@ -59,13 +59,11 @@ void fill(Pass* pass, const Edges& edges, bool opaque) {
 
 // Whether every pixel of an unblended image passes the alpha test. The application may write any
 // texel of a texture it finds in the records, unseen, so only a texture without alpha is sure to:
-// its alpha is the current colour's, which must pass, and it can gain alpha only by a new format,
-// which GL reports. Linear filtering mixes in texels from beyond the edge, whose alpha is the
-// colour's too; a texture that was never filled has no size, and shows the colour.
-bool image_covers(const Pass* pass, const ObjectNode* node, const Edges& edges, GLuint texture) {
-  constexpr uint8_t kSurelyShown = 232;
-  if (node->translucent || node->tex_scaled || pass->colour[3] * 255.0f < kSurelyShown)
-    return false;
+// its alpha is the colour's, which images are drawn with opaque, and it can gain alpha only by a
+// new format, which GL reports. Linear filtering mixes in texels from beyond the edge, whose
+// alpha is the colour's too; a texture that was never filled has no size, and shows the colour.
+bool image_covers(const ObjectNode* node, const Edges& edges, GLuint texture) {
+  if (node->translucent || node->tex_scaled) return false;
   glBindTexture(GL_TEXTURE_2D, texture);
   GLint width = 0, height = 0, alpha_bits = 0, intensity_bits = 0;
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
@@ -87,7 +85,7 @@ void image(Pass* pass, const ObjectNode* node, const Edges& edges, GLuint textur
   const float s = node->tex_scaled ? node->tex_u : 1.0f;
   const float t = node->tex_scaled ? node->tex_v : 1.0f;
   queue_image(&pass->kept->queue, edges, pass->colour, s, t, state,
-              image_covers(pass, node, edges, texture));
+              image_covers(node, edges, texture));
 }
 
 // A button's look in its state, or a panel's: an image or a fill, then the outline.
