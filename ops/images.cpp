@@ -9,7 +9,6 @@
 #include <optional>
 #include <vector>
 
-#include "core/system.h"
 #include "objects/groups.h"
 
 namespace {
@@ -140,19 +139,15 @@ void objects_upload_button_images(ObjectManager* objects, int32_t id, const Imag
   });
 }
 
-void system_load_button_images(NuvraSystem* system, int32_t id, const char* normal,
-                               const char* hover, const char* pressed) {
+void objects_load_button_images(ObjectManager* objects, int32_t id, const char* normal,
+                                const char* hover, const char* pressed) {
   if (!normal || !hover || !pressed) return;
   const char* paths[3] = {normal, hover, pressed};
   SDL_Surface* surfaces[3];
   if (!load_all(paths, surfaces, 3)) return;
   const ImageData images[3] = {describe(surfaces[0]), describe(surfaces[1]), describe(surfaces[2])};
-  objects_upload_button_images(&system->objects, id, &images[0], &images[1], &images[2]);
+  objects_upload_button_images(objects, id, &images[0], &images[1], &images[2]);
   for (SDL_Surface* surface : surfaces) SDL_FreeSurface(surface);
-}
-
-void load_button_images(int32_t id, const char* normal, const char* hover, const char* pressed) {
-  system_load_button_images(g_system, id, normal, hover, pressed);
 }
 
 void objects_upload_panel_image(ObjectManager* objects, int32_t id, const ImageData* image) {
@@ -167,15 +162,13 @@ void objects_upload_panel_image(ObjectManager* objects, int32_t id, const ImageD
   });
 }
 
-void system_load_panel_image(NuvraSystem* system, int32_t id, const char* path) {
+void objects_load_panel_image(ObjectManager* objects, int32_t id, const char* path) {
   SDL_Surface* surface;
   if (!path || !load_all(&path, &surface, 1)) return;
   const ImageData image = describe(surface);
-  objects_upload_panel_image(&system->objects, id, &image);
+  objects_upload_panel_image(objects, id, &image);
   SDL_FreeSurface(surface);
 }
-
-void load_panel_image(int32_t id, const char* path) { system_load_panel_image(g_system, id, path); }
 
 uint32_t padded_texture_side(uint32_t width, uint32_t height) {
   const uint32_t longer = std::max(width, height);
