@@ -211,6 +211,13 @@ void upload_ink(TextCache* cache, SDL_Surface* surface, const CachedText& text) 
   upload_texels(cache, text.atlas_x, text.atlas_y, text.ink_w, text.ink_h, cache->staging.data());
 }
 
+// What SDL_ttf renders differently from the same font and text; set through SDL_ttf on the
+// font itself, so read at every pass.
+uint64_t look_of(TTF_Font* font) {
+  return uint64_t(uint8_t(TTF_GetFontStyle(font))) | uint64_t(uint8_t(TTF_GetFontHinting(font))) << 8 |
+         uint64_t(TTF_GetFontKerning(font) != 0) << 16 | uint64_t(uint32_t(TTF_GetFontOutline(font))) << 32;
+}
+
 // A new entry's form and texels, from the surface SDL_ttf renders for it.
 CachedText render_text(TextCache* cache, TTF_Font* font, const char* text, SDL_Color colour,
                        FlushQueued flush) {
@@ -241,7 +248,7 @@ CachedText render_text(TextCache* cache, TTF_Font* font, const char* text, SDL_C
 // A new entry in the cache, on its shelf's list when it has one.
 const CachedText* add_entry(TextCache* cache, const char* text, uint32_t packed,
                             const CachedText& entry) {
-  auto found = cache->texts.emplace(TextKey{std::string(text), packed}, entry).first;
+  auto found = cache->texts.emplace(TextKey{std::string(text), packed, cache->look}, entry).first;
   CachedText& made = found->second;
   made.key = &found->first;
   if (made.shelf == kNoShelf) {
@@ -282,7 +289,7 @@ void add_seen(std::vector<uint64_t>& table, uint64_t hash) {
 
 // Notes the text as drawn from glyphs in this pass; whether it was in the last one too.
 bool seen_before(TextCache* cache, const char* text, uint32_t packed) {
-  const uint64_t hash = uint64_t(TextKeyHash{}(TextKeyView{text, packed})) | 1;
+  const uint64_t hash = uint64_t(TextKeyHash{}(TextKeyView{text, packed, cache->look})) | 1;
   if (size_t(cache->seen_now_count + 1) * 2 > cache->seen_now.size()) {
     std::vector<uint64_t> larger(std::max<size_t>(1024, cache->seen_now.size() * 2), 0);
     for (uint64_t kept : cache->seen_now)
@@ -294,15 +301,11 @@ bool seen_before(TextCache* cache, const char* text, uint32_t packed) {
   return seen_in(cache->seen_before, hash);
 }
 
-FontVariant variant_of(TTF_Font* font) {
-  return {TTF_GetFontStyle(font), TTF_GetFontOutline(font), TTF_GetFontHinting(font),
-          TTF_GetFontKerning(font)};
-}
-
 }  // namespace
 
 size_t TextKeyHash::operator()(const TextKeyView& key) const {
-  return std::hash<std::string_view>{}(key.text) ^ (size_t(key.colour) * 0x9E3779B97F4A7C15u);
+  return std::hash<std::string_view>{}(key.text) ^ (size_t(key.colour) * 0x9E3779B97F4A7C15u) ^
+         (size_t(key.look) * 0xC2B2AE3D27D4EB4Fu);
 }
 
 void text_cache_begin_pass(TextCache* cache, uint32_t font_serial, TTF_Font* font) {
@@ -313,21 +316,15 @@ void text_cache_begin_pass(TextCache* cache, uint32_t font_serial, TTF_Font* fon
     cache->font_serial = font_serial;
   }
   if (!cache->texture) make_texture(cache);
-  // Texts kept in other settings are drawn no more; the glyphs know their settings.
-  const FontVariant variant = variant_of(font);
-  if (!(variant == cache->variant)) {
-    for (Shelf& shelf : cache->shelves)
-      if (!shelf.pinned) evict_shelf(cache, &shelf);
-    drop_loose_texts(cache);
-    cache->variant = variant;
-  }
+  // The application sets the font's look between passes, never within one.
+  cache->look = look_of(font);
   cache->seen_before.swap(cache->seen_now);
   std::fill(cache->seen_now.begin(), cache->seen_now.end(), 0);
   cache->seen_now_count = 0;
 }
 
 const CachedText* text_cache_lookup(TextCache* cache, const char* text, SDL_Color colour) {
-  auto found = cache->texts.find(TextKeyView{text, pack(colour)});
+  auto found = cache->texts.find(TextKeyView{text, pack(colour), cache->look});
   if (found == cache->texts.end()) return nullptr;
   if (found->second.shelf != kNoShelf) cache->shelves[found->second.shelf].last_pass = cache->pass;
   return &found->second;

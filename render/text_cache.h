@@ -2,7 +2,8 @@
 // on shelves, bounded in size and evicted a shelf at a time, least recently used first: a text
 // drawn again in the next pass is composed from its glyphs (which the texture keeps too, on
 // shelves of their own that are never evicted) and kept whole; a text that glyphs cannot draw is
-// rendered by SDL_ttf once per (font, text, colour). The whole cache goes when the font changes.
+// rendered by SDL_ttf once per (font, look, text, colour). The whole cache goes when the font
+// changes.
 #pragma once
 #include <GL/gl.h>
 #include <SDL_ttf.h>
@@ -24,24 +25,29 @@ enum class TextForm : uint8_t {
 struct TextKey {
   std::string text;
   uint32_t colour;  // packed
+  uint64_t look;    // the font's style, hinting, kerning and outline, which the application may set
 };
 struct TextKeyView {
   std::string_view text;
   uint32_t colour;
+  uint64_t look;
 };
 // Transparent, so a lookup by view builds no string.
 struct TextKeyHash {
   using is_transparent = void;
   size_t operator()(const TextKeyView& key) const;
-  size_t operator()(const TextKey& key) const { return (*this)(TextKeyView{key.text, key.colour}); }
+  size_t operator()(const TextKey& key) const {
+    return (*this)(TextKeyView{key.text, key.colour, key.look});
+  }
 };
 struct TextKeyEqual {
   using is_transparent = void;
-  static TextKeyView view(const TextKey& key) { return {key.text, key.colour}; }
+  static TextKeyView view(const TextKey& key) { return {key.text, key.colour, key.look}; }
   static TextKeyView view(const TextKeyView& key) { return key; }
   template <class A, class B>
   bool operator()(const A& a, const B& b) const {
-    return view(a).colour == view(b).colour && view(a).text == view(b).text;
+    return view(a).colour == view(b).colour && view(a).look == view(b).look &&
+           view(a).text == view(b).text;
   }
 };
 
@@ -83,7 +89,7 @@ struct TextCache {
   std::vector<uint64_t> seen_before, seen_now;
   uint32_t seen_now_count;
   uint32_t full_in_pass;  // no room was left for keeping texts whole in this pass
-  FontVariant variant;    // the font's settings the kept texts were made with
+  uint64_t look;          // the font's, as this pass draws with it
   GlyphStore glyphs;
 };
 
@@ -101,7 +107,7 @@ inline constexpr int32_t kClearTexelX = 5;
 inline constexpr int32_t kClearTexelY = 1;
 
 // Needs the GL context: makes the texture on first use, drops everything when the font changed,
-// and the kept texts when its settings did.
+// and reads the font's look.
 void text_cache_begin_pass(TextCache*, uint32_t font_serial, TTF_Font*);
 // The text as kept, or null when it is not.
 const CachedText* text_cache_lookup(TextCache*, const char* text, SDL_Color);
