@@ -362,8 +362,8 @@ class RenderDiff : public WindowTest {
   }
 
   // Another font file, with or without kerning, or bold already; other styles, kerning and
-  // hinting of the font in use. No outline: SDL_ttf 2.0.11 writes an outlined glyph's left edge
-  // before its surface's first row, and the pixels it draws then are not its own to compare.
+  // hinting of the font in use. No outline: outlined texts keep the whole-string path, and random
+  // scenes with outlines part from the reference on that path for a cause not found yet.
   static void change_font(Dice& dice) {
     constexpr const char* kFonts[] = {
         "/usr/share/fonts/truetype/nanum/NanumGothic.ttf",
