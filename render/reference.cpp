@@ -142,6 +142,9 @@ void draw_button(TextPass* pass, const Clips& clips, ObjectNode* node, uint16_t 
 
 void draw_panel(TextPass* pass, const Clips& clips, ObjectNode* node, uint16_t H) {
   use_clip(clips.scissor, clips.face);
+  // As for buttons: an image without alpha takes the colour's, which must not be a translucent
+  // object's left over.
+  set_colour(panel_data(node)->face.colour);
   draw_face(node, edges_of(node, H), panel_data(node)->face);
   use_clip(clips.scissor, clips.text);
   draw_object_text(pass, node, H);
