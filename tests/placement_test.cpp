@@ -328,8 +328,14 @@ TEST_F(Anchors, SettingTheRectangleTakesANewReference) {
   EXPECT_EQ(rect_of(child), (Rect{250, 50, 40, 40}));
 }
 
-// Objects made before the window opens count from the first window's size.
-TEST(AnchorsBeforeTheWindow, TakeTheFirstWindowsSize) {
+// Objects made before the window opens count from the first window's size. The test makes the
+// system and opens the window itself; the fixture shuts them down.
+class AnchorsBeforeTheWindow : public WindowTest {
+ protected:
+  void SetUp() override {}
+};
+
+TEST_F(AnchorsBeforeTheWindow, TakeTheFirstWindowsSize) {
   testing::internal::CaptureStdout();
   create_system();
   const int32_t id = create_label(700, 500, 50, 50);
@@ -339,7 +345,6 @@ TEST(AnchorsBeforeTheWindow, TakeTheFirstWindowsSize) {
   EXPECT_EQ(rect_of(id), (Rect{700, 500, 50, 50}));
   resize_by_event(850, 620);
   EXPECT_EQ(rect_of(id), (Rect{750, 520, 50, 50}));
-  shutdown_system();
 }
 
 // ---- moving
