@@ -3,8 +3,10 @@
 
 #include <GL/gl.h>
 #include <SDL.h>
+#ifndef _WIN32
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <cstdio>
 
@@ -65,7 +67,9 @@ namespace {
 
 // Shutting SDL down unloads the GL driver it loaded; leaks the driver keeps until exit would then
 // be reported from an unnamed module, out of reach of the suppressions for system libraries.
+// Windows programs are linked statically: nothing is unloaded.
 void keep_libraries_loaded() {
+#ifndef _WIN32
   dl_iterate_phdr(
       [](dl_phdr_info* library, size_t, void*) {
         if (library->dlpi_name && library->dlpi_name[0])
@@ -73,6 +77,7 @@ void keep_libraries_loaded() {
         return 0;
       },
       nullptr);
+#endif
 }
 
 }  // namespace
