@@ -7,11 +7,20 @@
 #ifdef _WIN32
 #include "platform/windows.h"
 
+#include <io.h>
+
 #include <vector>
 #endif
 
 void console_take_streams() {
 #ifdef _WIN32
+  // Wine starts the new console's host as a child that inherits the streams' handles (stdout.txt
+  // and stderr.txt, as SDL's main wrapper left them) and holds them while the console lasts, so
+  // the wrapper could not remove them at exit.
+  for (int stream : {1, 2}) {
+    const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(stream));
+    if (handle != INVALID_HANDLE_VALUE) SetHandleInformation(handle, HANDLE_FLAG_INHERIT, 0);
+  }
   FreeConsole();
   if (AllocConsole()) {
     std::freopen("CONOUT$", "w", stdout);
@@ -34,19 +43,21 @@ std::string console_text() {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (GetConsoleScreenBufferInfo(console, &info) && info.dwSize.X > 0) {
     std::vector<char> row(size_t(info.dwSize.X));
-    size_t kept = 0;  // the length of text up to its last row that was not blank
-    for (SHORT y = 0; y < info.dwSize.Y; ++y) {
+    for (SHORT y = 0; y < info.dwCursorPosition.Y; ++y) {
       DWORD got = 0;
       if (!ReadConsoleOutputCharacterA(console, row.data(), DWORD(row.size()), {0, y}, &got))
         break;
       while (got > 0 && row[got - 1] == ' ') --got;
       text.append(row.data(), got);
       text += '\n';
-      if (got > 0) kept = text.size();
     }
-    text.resize(kept);
   }
   CloseHandle(console);
   return text;
+}
+
+bool console_attach(unsigned long process_id) {
+  FreeConsole();
+  return AttachConsole(DWORD(process_id));
 }
 #endif

@@ -13,8 +13,11 @@
 void console_take_streams();
 
 #ifdef _WIN32
-// The characters this process's console shows, row by row, each row without its trailing blanks
-// and ended by a line end, blank rows at the end left out; empty without a console. The bytes
-// are those of the console's output code page.
+// The rows of this process's console above the cursor's, each without its trailing blanks and
+// ended by a line end: the lines written in full so far (a line wider than the console takes
+// more than one row). Empty without a console. The bytes are those of its output code page.
 std::string console_text();
+// Leaves this process's console, if any, for that of the process `process_id`; false when it
+// has none (yet).
+bool console_attach(unsigned long process_id);
 #endif
