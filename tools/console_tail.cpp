@@ -2,6 +2,9 @@
 // to standard output, line by line, what the console window it allocates shows; it exits with
 // the program's status. Tests read the demonstration's console lines through it, as the user
 // reads them in the window.
+#include <fcntl.h>
+#include <io.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,6 +24,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: console_tail PROGRAM [ARGS...]\n", stderr);
     return 2;
   }
+  _setmode(_fileno(stdout), _O_BINARY);  // the console's line ends are "\n" already
   const std::vector<std::string> command(argv + 1, argv + argc);
   ProcessHandle program = process_start(command, {}, "", nullptr);
   if (!program) {
