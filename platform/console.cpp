@@ -60,4 +60,9 @@ bool console_attach(unsigned long process_id) {
   FreeConsole();
   return AttachConsole(DWORD(process_id));
 }
+
+void console_place_window(int x, int y) {
+  if (HWND window = GetConsoleWindow())
+    SetWindowPos(window, HWND_BOTTOM, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+}
 #endif

@@ -20,4 +20,6 @@ std::string console_text();
 // Leaves this process's console, if any, for that of the process `process_id`; false when it
 // has none (yet).
 bool console_attach(unsigned long process_id);
+// Moves this process's console window to (x, y) on the screen, below every other window.
+void console_place_window(int x, int y);
 #endif
