@@ -6,7 +6,7 @@
 //   normal   motion       inside   hover    current_id, user event 1, on_hover
 //   hover    motion       inside   hover    current_id, user event 1, on_hover (again)
 //   pressed  motion       inside   pressed  none
-//   hover    motion       outside  normal   on_leave, then current_id := 0
+//   hover    motion       outside  normal   current_id, on_leave, then current_id := 0
 //   normal   motion       outside  normal   none
 //   pressed  motion       outside  normal   none
 //   any      button down  inside   pressed  current_id, user event 2, on_press
@@ -14,6 +14,11 @@
 //   any      button       outside  same     none
 //
 // A hidden object, or a child of a hidden parent, counts as if the pointer were outside it.
+//
+// One event handles each object at most once, in traversal order. A motion first handles the
+// objects it leaves (hover or pressed, the pointer outside), then every other object. Objects
+// created during the event, and those an event dispatched from inside a callback has handled
+// already, wait for the next event.
 #include "input/pointer.h"
 
 #include "core/system.h"
@@ -22,14 +27,13 @@
 
 namespace {
 
-// A child's rectangle counts from its parent's corner, kept to 16 bits like the fields.
+// A child's rectangle counts from its parent's corner, unwrapped as drawing places it: one that
+// starts beyond 65535 is out of the pointer's reach.
 bool pointer_over(const ObjectNode* node, uint16_t x, uint16_t y) {
-  uint16_t left = node->x, top = node->y;
-  if (node->parent) {
-    left = uint16_t(left + node->parent->x);
-    top = uint16_t(top + node->parent->y);
-  }
-  return tree_shown(node) && point_in_rect(x, y, left, top, node->width, node->height);
+  const Corner corner = tree_corner(node);
+  if (corner.x > UINT16_MAX || corner.y > UINT16_MAX) return false;
+  return tree_shown(node) && point_in_rect(x, y, uint16_t(corner.x), uint16_t(corner.y),
+                                           node->width, node->height);
 }
 
 void push_user_event(ObjectNode* node, int code) {
@@ -54,6 +58,12 @@ void enter(ObjectManager* objects, ObjectNode* node, uint8_t state, int code, Ca
   call(node, slot);
 }
 
+// The objects a motion leaves: handled before any other, so that an object entered in the same
+// event is not cleared from current_id or relabelled by the leave of the one before.
+bool leaving(const ObjectNode* node, uint16_t x, uint16_t y) {
+  return node->state != STATE_NORMAL && !pointer_over(node, x, y);
+}
+
 void on_motion(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y) {
   if (pointer_over(node, x, y)) {
     if (node->state != STATE_PRESSED)
@@ -61,7 +71,8 @@ void on_motion(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y)
     return;
   }
   if (node->state == STATE_HOVER) {
-    // Leave runs before current_id is cleared, so the callback can still ask which object it was.
+    // The leave callback asks which object it was; current_id is cleared after it.
+    objects->current_id = node->id;
     call(node, node->on_leave);
     objects->current_id = 0;
   }
@@ -79,8 +90,14 @@ void on_button(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y,
 }  // namespace
 
 // Every object is tested and acts, in tree order: overlapping objects all react to one event.
+// Both passes share the event's walk, so an object left in the first is not entered in the second.
 void objects_handle_motion(ObjectManager* objects, uint16_t x, uint16_t y) {
-  objects_walk(objects, [&](ObjectNode* node) { on_motion(objects, node, x, y); });
+  auto act = [&](ObjectNode* node) { on_motion(objects, node, x, y); };
+  const uint32_t serial = objects_begin_walk(objects);
+  objects_walk_pass(objects, serial, [&](const ObjectNode* node) { return leaving(node, x, y); },
+                    act);
+  objects_walk_pass(objects, serial, [](const ObjectNode*) { return true; }, act);
+  objects_end_walk(objects);
 }
 
 void system_handle_motion(NuvraSystem* system, uint16_t x, uint16_t y) {

@@ -130,8 +130,10 @@ struct ObjectManager {
   // Bumped by every create, attach and remove, so a walk that calls application code can tell
   // that the links it was about to follow may have moved.
   uint32_t tree_changes;
-  // Walk bookkeeping of the pointer handlers: the serial of the last walk that visited each node.
+  // Walk bookkeeping of the pointer handlers: the serial of the last walk that visited each node,
+  // or that was the latest when the node's object was created; and how many walks are under way.
   uint32_t walk_serial;
+  uint32_t walk_depth;
   uint32_t visit_mark[OBJECT_POOL_SIZE];
   // Set whenever `font` is replaced, from a count shared by the whole process, so a cache of
   // rendered text can tell a new font from an old one whose handle's address was reused.
