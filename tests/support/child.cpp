@@ -2,6 +2,8 @@
 // on Windows are in child_windows.cpp.
 #include "tests/support/child.h"
 
+#include <SDL.h>
+
 #ifndef _WIN32
 #include <fcntl.h>
 #include <poll.h>
@@ -195,4 +197,8 @@ void skip_leak_check_after_driver_unload(ChildOptions& options) {
 #else
   (void)options;
 #endif
+}
+
+void skip_leak_check_where_blit_is_refused(ChildOptions& options) {
+  if (SDL_Linked_Version()->patch >= 50) skip_leak_check_after_driver_unload(options);
 }
