@@ -1,5 +1,6 @@
 // platform/windows.h: <windows.h> for the platform layer's Windows side, and only for it.
 #pragma once
+#ifdef _WIN32
 
 // The build defines these so that GL/gl.h does without <windows.h>; here it gives its own.
 #undef APIENTRY
@@ -12,3 +13,4 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+#endif
