@@ -9,6 +9,7 @@
 #include "objects/tree.h"
 #include "ops/appearance.h"
 #include "ops/images.h"
+#include "ops/list_choice.h"
 
 // ---- objects/pools.h
 
@@ -161,6 +162,43 @@ void system_load_panel_image(NuvraSystem* system, int32_t id, const char* path) 
   objects_load_panel_image(&system->objects, id, path);
 }
 void load_panel_image(int32_t id, const char* path) { system_load_panel_image(g_system, id, path); }
+
+// ---- ops/list_choice.h
+
+void system_set_list_selectable(NuvraSystem* system, int32_t id, uint8_t on) {
+  objects_set_list_selectable(&system->objects, id, on);
+}
+void set_list_selectable(int32_t id, int on) {
+  system_set_list_selectable(g_system, id, uint8_t(on != 0));
+}
+
+void system_set_selected_line(NuvraSystem* system, int32_t id, int line) {
+  objects_set_selected_line(&system->objects, id, line);
+}
+void set_selected_line(int32_t id, int line) { system_set_selected_line(g_system, id, line); }
+int system_get_selected_line(NuvraSystem* system, int32_t id) {
+  return objects_get_selected_line(&system->objects, id);
+}
+int get_selected_line(int32_t id) { return system_get_selected_line(g_system, id); }
+
+void system_set_selection_colour(NuvraSystem* system, int32_t id, uint32_t colour) {
+  objects_set_selection_colour(&system->objects, id, colour);
+}
+void set_selection_colour(int32_t id, uint32_t colour) {
+  system_set_selection_colour(g_system, id, colour);
+}
+
+void system_set_list_scroll(NuvraSystem* system, int32_t id, int first_line) {
+  objects_set_list_scroll(&system->objects, id, first_line);
+}
+void set_list_scroll(int32_t id, int first_line) { system_set_list_scroll(g_system, id, first_line); }
+int system_get_list_scroll(NuvraSystem* system, int32_t id) {
+  return objects_get_list_scroll(&system->objects, id);
+}
+int get_list_scroll(int32_t id) { return system_get_list_scroll(g_system, id); }
+
+void system_clear_list(NuvraSystem* system, int32_t id) { objects_clear_list(&system->objects, id); }
+void clear_list(int32_t id) { system_clear_list(g_system, id); }
 
 // ---- input/pointer.h
 

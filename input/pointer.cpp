@@ -22,6 +22,7 @@
 // already, wait for the next event.
 #include "input/pointer.h"
 
+#include "input/list_input.h"
 #include "objects/groups.h"
 #include "objects/tree.h"
 
@@ -41,6 +42,8 @@ bool pointer_over(const ObjectNode* node, uint16_t x, uint16_t y) {
          !(node->parent && node->parent->clip && !pointer_in(node->parent, x, y));
 }
 
+}  // namespace
+
 void push_user_event(ObjectNode* node, int code) {
   SDL_Event event{};
   event.user.type = SDL_USEREVENT;
@@ -50,6 +53,8 @@ void push_user_event(ObjectNode* node, int code) {
   // A full queue loses the event; the state and the callback still happen.
   SDL_PushEvent(&event);
 }
+
+namespace {
 
 void call(const ObjectNode* node, Callback slot) {
   if (node->has_callbacks && slot) slot();
@@ -84,12 +89,17 @@ void on_motion(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y)
   node->state = STATE_NORMAL;
 }
 
-void on_button(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y, uint8_t type) {
-  if (!pointer_over(node, x, y)) return;
-  if (type == SDL_MOUSEBUTTONDOWN)
+void on_button(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y, uint8_t button,
+               uint8_t type) {
+  const bool over = pointer_over(node, x, y);
+  if (list_took_wheel(objects, node, over, button, type) || !over) return;
+  if (type == SDL_MOUSEBUTTONDOWN) {
+    const uint32_t id = node->id;
     enter(objects, node, STATE_PRESSED, USER_EVENT_PRESS, node->on_press);
-  else
+    list_pressed(objects, node, id, y);
+  } else {
     enter(objects, node, STATE_HOVER, USER_EVENT_HOVER, node->on_hover);
+  }
 }
 
 }  // namespace
@@ -105,9 +115,11 @@ void objects_handle_motion(ObjectManager* objects, uint16_t x, uint16_t y) {
   objects_end_walk(objects);
 }
 
-// The button number is not looked at: every button, the wheel's included, presses alike.
-void objects_handle_button(ObjectManager* objects, uint16_t x, uint16_t y, uint8_t, uint8_t type) {
-  objects_walk(objects, [&](ObjectNode* node) { on_button(objects, node, x, y, type); });
+// Every button, the wheel's included, presses alike, but over a list that scrolls the wheel
+// only scrolls.
+void objects_handle_button(ObjectManager* objects, uint16_t x, uint16_t y, uint8_t button,
+                           uint8_t type) {
+  objects_walk(objects, [&](ObjectNode* node) { on_button(objects, node, x, y, button, type); });
 }
 
 void objects_set_callback(ObjectManager* objects, int32_t id, int selector, Callback function) {
@@ -116,6 +128,15 @@ void objects_set_callback(ObjectManager* objects, int32_t id, int selector, Call
     case ON_HOVER: slot = &ObjectNode::on_hover; break;
     case ON_PRESS: slot = &ObjectNode::on_press; break;
     case ON_LEAVE: slot = &ObjectNode::on_leave; break;
+    case ON_SELECT:
+      // Only lines of lists are picked: other kinds keep no such callback.
+      objects_for_each_target(objects, id, [&](ObjectNode* node) {
+        if (ListData* list = list_data(node)) {
+          list->on_select = function;
+          node->has_callbacks = 1;
+        }
+      });
+      return;
     default: return;  // combinations such as 3 are no selector
   }
   objects_for_each_target(objects, id, [&](ObjectNode* node) {

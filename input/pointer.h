@@ -17,6 +17,9 @@ void objects_set_callback(ObjectManager*, int32_t id, int selector, Callback fun
 void system_set_callback(NuvraSystem*, int32_t id, int selector, Callback function);
 void set_callback(int32_t id, int selector, Callback function);
 
+// Pushes the user event `code` for the node (data1 = data2 = the node); a full queue loses it.
+void push_user_event(ObjectNode*, int code);
+
 // Read the object out of a user event pushed on hover or press.
 uint8_t  event_object_kind(const SDL_Event* event);
 uint32_t event_object_id(const SDL_Event* event);

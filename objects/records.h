@@ -20,6 +20,9 @@ inline constexpr uint8_t STATE_PRESSED = 2;
 inline constexpr int32_t ON_HOVER = 1;
 inline constexpr int32_t ON_PRESS = 2;
 inline constexpr int32_t ON_LEAVE = 4;
+inline constexpr int32_t ON_SELECT = 128;
+
+inline constexpr uint32_t DEFAULT_SELECTION_COLOUR = 0xE0A040;
 
 inline constexpr uint32_t OBJECT_POOL_SIZE = 65535;
 inline constexpr uint32_t GROUP_POOL_SIZE = 32768;
@@ -68,6 +71,13 @@ struct ListData {
   uint8_t line_count;
   uint32_t colour;
   char (*lines)[TEXT_FIELD_SIZE];  // line_count slots; null while there are none
+  // Picking and scrolling: a list that none of their setters reached keeps today's looks.
+  uint8_t selectable;
+  uint8_t scroll_set;        // set_list_scroll was called: the list scrolls from then on
+  uint8_t first_line;        // the first line shown while the list scrolls, as last set
+  int16_t selected;          // -1: none
+  uint32_t selection_colour;  // the selected line's band
+  Callback on_select;
 };
 
 struct ObjectNode {

@@ -50,7 +50,7 @@ ClipRect face_clip(const ObjectNode* node, uint16_t H) {
 
 ClipRect text_clip(const ObjectNode* node, uint16_t H) {
   ClipRect clip = face_clip(node, H);
-  if (node->clip) clip_to(&clip, node, H);
+  if (node->clip || list_scrolls(node)) clip_to(&clip, node, H);
   return clip;
 }
 
@@ -67,4 +67,15 @@ Anchor list_line_anchor(const ObjectNode* node, int32_t line, int32_t h, uint16_
   // Lines start 5 pixels in from the list's corner; each is its own height plus 5 below the last.
   const Corner corner = tree_corner(node);
   return {corner.x + 5, H - corner.y - 5 - line * (h + 5)};
+}
+
+Anchor list_row_anchor(const ObjectNode* node, int32_t row, const ListView& view, uint16_t H) {
+  const Corner corner = tree_corner(node);
+  return {corner.x + 5, H - corner.y - 5 - row * view.pitch};
+}
+
+Edges list_band_edges(const ObjectNode* node, int32_t row, const ListView& view, uint16_t H) {
+  const Corner corner = tree_corner(node);
+  const int32_t top = H - corner.y - 5 - row * view.pitch;
+  return {corner.x, corner.x + node->width, top, top - view.line_height};
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "objects/list_view.h"
 #include "objects/records.h"
 #include "objects/tree.h"  // tree_corner: where an object is drawn, as the pointer finds it
 
@@ -43,3 +44,7 @@ struct Anchor {
 Anchor object_text_anchor(const ObjectNode*, const TextBlock*, int32_t w, int32_t h, uint16_t H);
 // Line `line` of a list, h being that line's own height.
 Anchor list_line_anchor(const ObjectNode*, int32_t line, int32_t h, uint16_t H);
+// The line shown `row` pitches down in a list's view, and its selection band: the list's width,
+// the line's height, from the line's top.
+Anchor list_row_anchor(const ObjectNode*, int32_t row, const ListView&, uint16_t H);
+Edges list_band_edges(const ObjectNode*, int32_t row, const ListView&, uint16_t H);

@@ -193,8 +193,27 @@ void object_text(Pass* pass, ObjectNode* node) {
   queue_text(pass, found, anchor, block->text, colour);
 }
 
+// A list that scrolls or has a selection queues only the lines it shows, each on its band if
+// selected.
+void list_view_lines(Pass* pass, ObjectNode* node) {
+  const ListData* list = list_data(node);
+  constexpr SDL_Color black = {0, 0, 0, 0};
+  const ListView view = list_view(pass->font, node);
+  for (int32_t row = 0; row < view.shown; ++row) {
+    const int32_t i = view.first + row;
+    if (i == list->selected) {
+      set_colour(pass, list->selection_colour);
+      fill(pass, list_band_edges(node, row, view, pass->H), true);
+    }
+    FoundText found;
+    if (!find_text(pass, list->lines[i], black, &found)) continue;
+    queue_text(pass, found, list_row_anchor(node, row, view, pass->H), list->lines[i], black);
+  }
+}
+
 void list_lines(Pass* pass, ObjectNode* node) {
   const ListData* list = list_data(node);
+  if (list_scrolls(node) || list->selected >= 0) return list_view_lines(pass, node);
   constexpr SDL_Color black = {0, 0, 0, 0};
   for (int32_t i = 0; i < list->line_count; ++i) {
     FoundText found;

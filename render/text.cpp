@@ -21,6 +21,24 @@ void draw_list_lines(TextPass* pass, ObjectNode* node, uint16_t H) {
   ListData* list = list_data(node);
   if (!list) return;
   constexpr SDL_Color black = {0, 0, 0, 0};
+  if (list_scrolls(node) || list->selected >= 0) {
+    // Only the lines shown, each on its band if selected.
+    const ListView view = list_view(pass->font, node);
+    for (int32_t row = 0; row < view.shown; ++row) {
+      const int32_t i = view.first + row;
+      if (i == list->selected) {
+        glColor3f(channel(list->selection_colour, 0), channel(list->selection_colour, 8),
+                  channel(list->selection_colour, 16));
+        const Edges band = list_band_edges(node, row, view, H);
+        glRectf(float(band.left), float(band.top), float(band.right), float(band.bottom));
+      }
+      SDL_Surface* surface = make_text_surface(pass, list->lines[i], black);
+      if (!surface) continue;
+      const Anchor anchor = list_row_anchor(node, row, view, H);
+      blit_text(surface, anchor.x, anchor.y);
+    }
+    return;
+  }
   for (int32_t i = 0; i < list->line_count; ++i) {
     SDL_Surface* surface = make_text_surface(pass, list->lines[i], black);
     if (!surface) continue;
