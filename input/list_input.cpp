@@ -11,7 +11,7 @@ namespace {
 
 void select_and_report(ObjectManager* objects, ObjectNode* node, int32_t line) {
   ListData* list = list_data(node);
-  list->selected = int16_t(line);
+  list_select(list, line);
   list_scroll_into_view(objects->font, node, line);
   objects->current_id = node->id;
   push_user_event(node, USER_EVENT_SELECT);
@@ -24,7 +24,7 @@ bool objects_move_selection(ObjectManager* objects, ObjectNode* node, uint8_t mo
   const ListData* list = list_data(node);
   if (!list || !list->selectable || !list->line_count) return false;
   const int32_t last = list->line_count - 1;
-  const int32_t from = list->selected;
+  const int32_t from = list_selected(list);
   int32_t to;
   switch (move) {
     case SELECTION_UP: to = from < 0 ? 0 : from - 1; break;

@@ -15,6 +15,17 @@ int32_t line_height(TTF_Font* font) {
 
 }  // namespace
 
+int32_t list_selected(const ListData* list) { return list->has_selection ? list->selected : -1; }
+
+void list_select(ListData* list, int32_t line) {
+  list->has_selection = line >= 0;
+  list->selected = uint8_t(line >= 0 ? line : 0);
+}
+
+uint32_t list_band_colour(const ListData* list) {
+  return list->selection_coloured ? list->selection_colour : DEFAULT_SELECTION_COLOUR;
+}
+
 bool list_scrolls(const ObjectNode* node) {
   const ListData* list = list_data(const_cast<ObjectNode*>(node));
   return list && (list->selectable || list->scroll_set || node->clip);

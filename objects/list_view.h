@@ -4,6 +4,11 @@
 #include <cstdint>
 #include "objects/records.h"
 
+// The selected line, -1 for none; selecting -1 clears. The band's colour.
+int32_t list_selected(const ListData*);
+void list_select(ListData*, int32_t line);
+uint32_t list_band_colour(const ListData*);
+
 // A list scrolls and clips once it is selectable, clipped or scrolled by the application; any
 // other list keeps its lines running past its bottom edge.
 bool list_scrolls(const ObjectNode*);

@@ -55,10 +55,6 @@ int32_t objects_create(ObjectManager* objects, int kind, uint16_t x, uint16_t y,
   node->height = height;
   node->payload = payload;
   node->anchor = ANCHOR_LEFT | ANCHOR_TOP;
-  if (ListData* list = list_data(node)) {
-    list->selected = -1;
-    list->selection_colour = DEFAULT_SELECTION_COLOUR;
-  }
   objects_take_reference(objects, node);
   // Marked as visited by every walk under way, so the new object takes part from the next one.
   objects->visit_mark[node - objects->nodes] = objects->walk_serial;

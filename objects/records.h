@@ -71,12 +71,15 @@ struct ListData {
   uint8_t line_count;
   uint32_t colour;
   char (*lines)[TEXT_FIELD_SIZE];  // line_count slots; null while there are none
-  // Picking and scrolling: a list that none of their setters reached keeps today's looks.
+  // Picking and scrolling, zero-filled like the rest: a list that none of their setters reached
+  // keeps today's looks. Read through objects/list_view.h.
   uint8_t selectable;
-  uint8_t scroll_set;        // set_list_scroll was called: the list scrolls from then on
-  uint8_t first_line;        // the first line shown while the list scrolls, as last set
-  int16_t selected;          // -1: none
-  uint32_t selection_colour;  // the selected line's band
+  uint8_t scroll_set;          // set_list_scroll was called: the list scrolls from then on
+  uint8_t first_line;          // the first line shown while the list scrolls, as last set
+  uint8_t has_selection;
+  uint8_t selected;
+  uint8_t selection_coloured;  // 0: the band takes DEFAULT_SELECTION_COLOUR
+  uint32_t selection_colour;
   Callback on_select;
 };
 

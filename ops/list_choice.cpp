@@ -27,19 +27,22 @@ void objects_set_selected_line(ObjectManager* objects, int32_t id, int line) {
   ObjectNode* node;
   ListData* list = find_list(objects, id, &node);
   if (!list || line < -1 || line >= list->line_count) return;
-  list->selected = int16_t(line);
+  list_select(list, line);
   list_scroll_into_view(objects->font, node, line);
 }
 
 int objects_get_selected_line(ObjectManager* objects, int32_t id) {
   ObjectNode* node;
   const ListData* list = find_list(objects, id, &node);
-  return list ? list->selected : -1;
+  return list ? list_selected(list) : -1;
 }
 
 void objects_set_selection_colour(ObjectManager* objects, int32_t id, uint32_t colour) {
   objects_for_each_target(objects, id, [&](ObjectNode* node) {
-    if (ListData* list = list_data(node)) list->selection_colour = colour;
+    if (ListData* list = list_data(node)) {
+      list->selection_colour = colour;
+      list->selection_coloured = 1;
+    }
   });
 }
 
@@ -64,6 +67,6 @@ void objects_clear_list(ObjectManager* objects, int32_t id) {
   std::free(list->lines);
   list->lines = nullptr;
   list->line_count = 0;
-  list->selected = -1;
+  list_select(list, -1);
   list->first_line = 0;
 }

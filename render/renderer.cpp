@@ -201,8 +201,8 @@ void list_view_lines(Pass* pass, ObjectNode* node) {
   const ListView view = list_view(pass->font, node);
   for (int32_t row = 0; row < view.shown; ++row) {
     const int32_t i = view.first + row;
-    if (i == list->selected) {
-      set_colour(pass, list->selection_colour);
+    if (i == list_selected(list)) {
+      set_colour(pass, list_band_colour(list));
       fill(pass, list_band_edges(node, row, view, pass->H), true);
     }
     FoundText found;
@@ -213,7 +213,7 @@ void list_view_lines(Pass* pass, ObjectNode* node) {
 
 void list_lines(Pass* pass, ObjectNode* node) {
   const ListData* list = list_data(node);
-  if (list_scrolls(node) || list->selected >= 0) return list_view_lines(pass, node);
+  if (list_scrolls(node) || list_selected(list) >= 0) return list_view_lines(pass, node);
   constexpr SDL_Color black = {0, 0, 0, 0};
   for (int32_t i = 0; i < list->line_count; ++i) {
     FoundText found;

@@ -21,14 +21,14 @@ void draw_list_lines(TextPass* pass, ObjectNode* node, uint16_t H) {
   ListData* list = list_data(node);
   if (!list) return;
   constexpr SDL_Color black = {0, 0, 0, 0};
-  if (list_scrolls(node) || list->selected >= 0) {
+  if (list_scrolls(node) || list_selected(list) >= 0) {
     // Only the lines shown, each on its band if selected.
     const ListView view = list_view(pass->font, node);
     for (int32_t row = 0; row < view.shown; ++row) {
       const int32_t i = view.first + row;
-      if (i == list->selected) {
-        glColor3f(channel(list->selection_colour, 0), channel(list->selection_colour, 8),
-                  channel(list->selection_colour, 16));
+      if (i == list_selected(list)) {
+        const uint32_t colour = list_band_colour(list);
+        glColor3f(channel(colour, 0), channel(colour, 8), channel(colour, 16));
         const Edges band = list_band_edges(node, row, view, H);
         glRectf(float(band.left), float(band.top), float(band.right), float(band.bottom));
       }
