@@ -200,9 +200,23 @@ void style(Dice& dice, Texts& texts, int32_t id, uint8_t kind) {
   // Nothing sets a text colour, but the records hold one.
   if (TextBlock* block = text_block(node); block && dice.chance(30))
     for (uint8_t& channel : block->text_colour) channel = uint8_t(dice.between(0, 255));
-  if (kind == KIND_LIST)
+  if (kind == KIND_LIST) {
     for (int i = dice.between(0, 6); i > 0; --i)
       objects_add_list_line(objects, id, texts.next(dice).c_str());
+    // Some lists pick and scroll: more lines than fit, a selection on its band, the wheel.
+    if (dice.chance(40)) {
+      for (int i = dice.between(0, 12); i > 0; --i)
+        objects_add_list_line(objects, id, texts.next(dice).c_str());
+      objects_set_list_selectable(objects, id, uint8_t(dice.chance(70)));
+      if (dice.chance(50)) objects_set_list_scroll(objects, id, dice.between(-2, 12));
+      objects_set_selected_line(objects, id, dice.between(-1, 14));
+      if (dice.chance(50)) objects_set_selection_colour(objects, id, random_colour(dice));
+      if (dice.chance(30))
+        objects_handle_button(objects, uint16_t(node->x + 2), uint16_t(node->y + 2),
+                              dice.chance(50) ? SDL_BUTTON_WHEELUP : SDL_BUTTON_WHEELDOWN,
+                              SDL_MOUSEBUTTONDOWN);
+    }
+  }
   node->state = uint8_t(dice.between(0, 2));
 }
 
