@@ -238,6 +238,51 @@ void change_and_pass() {
   glFinish();
 }
 
+// One list of N lines, 160 x 320 (ten lines fit), its frames each taking a wheel step through the
+// queue, down to the last line and back up: a list that scrolls queues only the lines it shows,
+// so 255 lines draw in the time of ten. `scrolls` false: today's plain list, every line drawn
+// running past its bottom edge, the wheel pressing it instead.
+void wheeled_list(benchmark::State& state, bool scrolls) {
+  const int n = int(state.range(0));
+  open_bench_window();
+  remove_all_objects(&g_system->objects);
+  current = {SceneKind::lists, -1, current.serial + 1};  // the next scene is built anew
+  set_clear_colour(255, 255, 0, 0);
+  const int32_t id = create_list(10, 10, kListWidth, kListHeight);
+  set_fill_colour(id, pack_colour(255, 255, 255));
+  for (int line = 0; line < n; ++line)
+    add_list_line(id, ("Line " + std::to_string(line + 1)).c_str());
+  if (scrolls) set_list_selectable(id, 1);
+  auto wheel = [](uint8_t button) {
+    for (uint8_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event event{};
+      event.button.type = type;
+      event.button.button = button;
+      event.button.x = 50;
+      event.button.y = 50;
+      SDL_PushEvent(&event);
+    }
+  };
+  one_pass();
+  uint8_t direction = SDL_BUTTON_WHEELDOWN;
+  int steps = 0;
+  AllocationTally tally;
+  for (auto _ : state) {
+    if (++steps == n) {
+      steps = 0;
+      direction = direction == SDL_BUTTON_WHEELDOWN ? SDL_BUTTON_WHEELUP : SDL_BUTTON_WHEELDOWN;
+    }
+    const auto start = Clock::now();
+    tally.begin();
+    wheel(direction);
+    one_pass();
+    tally.end();
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  state.counters["N"] = n;
+  tally.report(state);
+}
+
 void pass_after_change(benchmark::State& state, int mode) {
   open_bench_window();
   set_redraw_mode(mode);
@@ -393,6 +438,13 @@ const bool registered = [] {
                                  })
         ->Apply(sizes);
   }
+  // One list, scrolled by the wheel in every frame, beside today's static lists above.
+  for (bool scrolls : {true, false})
+    benchmark::RegisterBenchmark(scrolls ? "lists/wheeled_selectable_pass" : "lists/wheeled_plain_pass",
+                                 [scrolls](benchmark::State& state) {
+                                   wheeled_list(state, scrolls);
+                                 })
+        ->Arg(10)->Arg(255)->UseManualTime()->Unit(benchmark::kMillisecond);
   for (Drawer drawer : {Drawer::reference, Drawer::batched, Drawer::floor}) {
     const std::string name = kDrawerNames[int(drawer)];
     benchmark::RegisterBenchmark(("memory/resident_" + name).c_str(),
