@@ -117,6 +117,26 @@ TEST_F(Gallery, ChangesTheSizeOfEveryTextFromACallback) {
   EXPECT_EQ(result.exit_status, 0) << result.err;
 }
 
+// The save slots are picked by a press on a line; the wheel scrolls them a line, so the same
+// point picks the next slot; the band follows the pick.
+TEST_F(Gallery, PicksSaveSlotsWithThePointerAndScrollsThemByTheWheel) {
+  constexpr int kSlotsX = 600, kSlotsY = 430;
+  constexpr Rgba kBand = rgb(250, 200, 110);
+  EXPECT_NE(gallery_->shot().at(483, kSlotsY), kBand);
+  gallery_->move_to(kSlotsX, kSlotsY);
+  gallery_->xdotool({"click", "1"});
+  gallery_->expect_line("save slot 1 picked\n");
+  gallery_->shot_until([&](const Picture& p) { return p.at(483, kSlotsY) == kBand; });
+  gallery_->xdotool({"click", "5"});
+  gallery_->xdotool({"click", "1"});
+  gallery_->expect_line("save slot 2 picked\n");
+  gallery_->xdotool({"click", "4"});
+  gallery_->shot_until([&](const Picture& p) { return p.at(483, kSlotsY) != kBand; });
+
+  const ChildResult result = close();
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+}
+
 // Resized by the X server, 200 pixels wider and 100 taller: the header and the footer stretch
 // across, the footer keeps to the bottom edge and the robot to the right one.
 TEST_F(Gallery, KeepsItsLayoutWhenResized) {

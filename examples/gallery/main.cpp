@@ -3,7 +3,8 @@
 // translucency, buttons nested in a panel with text offsets, groups, a font size change, the
 // frame rate in the caption, an object hidden and shown from a callback, and a layout that keeps
 // its shape when the window is resized: the header and the footer stretched across, the footer
-// on the bottom edge, the robot's panel on the right, the long hint clipped to its label.
+// on the bottom edge, the robot's panel on the right, the long hint clipped to its label, and a
+// list of save slots picked with the pointer and scrolled by the wheel.
 #include <SDL.h>
 
 #include <cstdint>
@@ -78,6 +79,23 @@ void add_list() {
     add_list_line(list, line);
 }
 
+void on_slot_picked() {
+  std::printf("save slot %d picked\n", get_selected_line(current_object()) + 1);
+}
+
+// Save slots to pick from: more than fit, so the wheel scrolls them.
+void add_save_slots() {
+  const int32_t slots = create_list(480, 420, 300, 90);
+  set_fill_colour(slots, colour(235, 240, 250));
+  set_selection_colour(slots, colour(250, 200, 110));
+  for (const char* line : {"Slot 1: the harbour", "Slot 2: the old mill", "Slot 3: the caves",
+                           "Slot 4: the summit", "Slot 5: empty", "Slot 6: empty"})
+    add_list_line(slots, line);
+  set_list_selectable(slots, 1);
+  set_callback(slots, ON_SELECT, on_slot_picked);
+  set_anchor(slots, ANCHOR_RIGHT | ANCHOR_TOP);
+}
+
 // A bordered panel with two buttons inside it, styled together as a group.
 void add_button_panel() {
   const int32_t panel = create_panel(280, 170, 240, 210);
@@ -150,12 +168,13 @@ int main(int argc, char** argv) {
   add_list();
   add_button_panel();
   add_translucent_panels();
-  const int32_t hint = create_label(20, 420, 760, 90);
+  const int32_t hint = create_label(20, 420, 440, 90);
   set_fill_colour(hint, colour(200, 205, 220));
   set_text(hint, "Hover and press the two buttons in the panel.");
   set_text_align(hint, 0, 1);
   set_anchor(hint, ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_TOP);
   set_clip(hint, 1);
+  add_save_slots();
   g_fps_label = create_label(20, 530, 760, 50);
   set_fill_colour(g_fps_label, colour(220, 225, 235));
   set_text(g_fps_label, "counting frames...");
