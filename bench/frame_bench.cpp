@@ -238,8 +238,8 @@ void change_and_pass() {
   glFinish();
 }
 
-// One list of N lines, 160 x 320 (ten lines fit), its frames each taking a wheel step through the
-// queue, down to the last line and back up: a list that scrolls queues only the lines it shows,
+// One list of N lines, 160 x 320 (ten lines fit), each frame after a wheel step taken through the
+// queue, down to the last line and back up; the drawing pass timed: a list that scrolls queues only the lines it shows,
 // so 255 lines draw in the time of ten. `scrolls` false: today's plain list, every line drawn
 // running past its bottom edge, the wheel pressing it instead.
 void wheeled_list(benchmark::State& state, bool scrolls) {
@@ -272,10 +272,17 @@ void wheeled_list(benchmark::State& state, bool scrolls) {
       steps = 0;
       direction = direction == SDL_BUTTON_WHEELDOWN ? SDL_BUTTON_WHEELUP : SDL_BUTTON_WHEELDOWN;
     }
+    // The step is taken and the screen cleared outside the clock: the drawing pass alone is timed.
+    wheel(direction);
+    SDL_Event event;
+    while (poll_event(&event)) {
+    }
+    clear_screen();
+    glFinish();
     const auto start = Clock::now();
     tally.begin();
-    wheel(direction);
-    one_pass();
+    objects_render(&g_system->objects);
+    glFinish();
     tally.end();
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
   }
@@ -440,7 +447,8 @@ const bool registered = [] {
   }
   // One list, scrolled by the wheel in every frame, beside today's static lists above.
   for (bool scrolls : {true, false})
-    benchmark::RegisterBenchmark(scrolls ? "lists/wheeled_selectable_pass" : "lists/wheeled_plain_pass",
+    benchmark::RegisterBenchmark(scrolls ? "lists/wheeled_selectable_render"
+                                         : "lists/wheeled_plain_render",
                                  [scrolls](benchmark::State& state) {
                                    wheeled_list(state, scrolls);
                                  })
