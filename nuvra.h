@@ -11,5 +11,6 @@
 #include "objects/groups.h"
 #include "ops/appearance.h"
 #include "ops/images.h"
+#include "ops/behaviour.h"
 #include "input/pointer.h"
 #include "render/renderer.h"

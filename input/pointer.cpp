@@ -13,7 +13,14 @@
 //   any      button up    inside   hover    current_id, user event 1, on_hover
 //   any      button       outside  same     none
 //
-// A hidden object, or a child of a hidden parent, counts as if the pointer were outside it.
+// A hidden object, or a child of a hidden parent, counts as if the pointer were outside it. A
+// disabled object stays normal and takes no part. Going from normal to hover also calls on_enter,
+// after on_hover. A button outside the press mask is not handled at all.
+//
+// Clicks: a down inside (not the wheel's) arms the object; the next up (again not the wheel's)
+// disarms every object, and clicks those it finds armed with the pointer inside. The clicks come
+// after the whole release is handled, in traversal order: a toggle flips, then current_id, user
+// event 6 and on_click, for toggles and objects with on_click.
 #include "input/pointer.h"
 
 #include "core/system.h"
@@ -48,13 +55,21 @@ void call(const ObjectNode* node, Callback slot) {
 
 // Entering, hovering again or releasing: the callback sees the new state and current_id.
 void enter(ObjectManager* objects, ObjectNode* node, uint8_t state, int code, Callback slot) {
+  const bool arrives = node->state == STATE_NORMAL && state == STATE_HOVER;
+  const uint32_t changes = objects->tree_changes;
+  const uint32_t id = node->id;
   node->state = state;
-  objects->current_id = node->id;
+  objects->current_id = id;
   push_user_event(node, code);
   call(node, slot);
+  // After the hover's effects; staying in hover enters nothing. An object that on_hover removed
+  // is entered no more.
+  if (arrives && (objects->tree_changes == changes || objects_find(objects, int32_t(id)) == node))
+    call(node, node->on_enter);
 }
 
 void on_motion(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y) {
+  if (!node->enabled) return;
   if (pointer_over(node, x, y)) {
     if (node->state != STATE_PRESSED)
       enter(objects, node, STATE_HOVER, USER_EVENT_HOVER, node->on_hover);
@@ -68,12 +83,58 @@ void on_motion(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y)
   node->state = STATE_NORMAL;
 }
 
-void on_button(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y, uint8_t type) {
-  if (!pointer_over(node, x, y)) return;
+bool is_wheel(uint8_t button) {
+  return button == SDL_BUTTON_WHEELUP || button == SDL_BUTTON_WHEELDOWN;
+}
+
+// Button n + 1 is bit n; buttons 9 and above share bit 7, and button 0 counts as the first.
+bool ignored(const ObjectManager* objects, uint8_t button) {
+  const int bit = button == 0 ? 0 : button > 8 ? 7 : button - 1;
+  return objects->ignored_buttons >> bit & 1;
+}
+
+// The press mark a button leaves for the click pass: a down inside arms; an up ends every press
+// and marks what it clicks. The wheel neither arms nor ends a press.
+void mark_press(ObjectNode* node, bool inside, uint8_t button, uint8_t type) {
+  if (is_wheel(button)) return;
+  if (type == SDL_MOUSEBUTTONDOWN) {
+    if (inside) node->armed = 1;
+    return;
+  }
+  node->click_due = node->armed && inside;
+  node->armed = 0;
+}
+
+void on_button(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y, uint8_t button,
+               uint8_t type, bool* clicked) {
+  if (!node->enabled) return;
+  const bool inside = pointer_over(node, x, y);
+  mark_press(node, inside, button, type);
+  *clicked = *clicked || node->click_due;
+  if (!inside) return;
   if (type == SDL_MOUSEBUTTONDOWN)
     enter(objects, node, STATE_PRESSED, USER_EVENT_PRESS, node->on_press);
   else
     enter(objects, node, STATE_HOVER, USER_EVENT_HOVER, node->on_hover);
+}
+
+void click(ObjectManager* objects, ObjectNode* node) {
+  node->click_due = 0;
+  // Disabled by an earlier callback of the same release: it takes no click.
+  if (!node->enabled) return;
+  ButtonData* button = button_data(node);
+  if (button && button->toggle) button->checked = !button->checked;
+  if (!(button && button->toggle) && !(node->has_callbacks && node->on_click)) return;
+  objects->current_id = node->id;
+  push_user_event(node, USER_EVENT_CLICK);
+  call(node, node->on_click);
+}
+
+// After every object's effects of the release: the clicks, in traversal order.
+void click_pass(ObjectManager* objects) {
+  objects_walk(objects, [&](ObjectNode* node) {
+    if (node->click_due) click(objects, node);
+  });
 }
 
 }  // namespace
@@ -87,9 +148,14 @@ void system_handle_motion(NuvraSystem* system, uint16_t x, uint16_t y) {
   objects_handle_motion(&system->objects, x, y);
 }
 
-// The button number is not looked at: every button, the wheel's included, presses alike.
-void objects_handle_button(ObjectManager* objects, uint16_t x, uint16_t y, uint8_t, uint8_t type) {
-  objects_walk(objects, [&](ObjectNode* node) { on_button(objects, node, x, y, type); });
+// Every button in the mask, the wheel's included, presses alike; only clicks tell them apart.
+void objects_handle_button(ObjectManager* objects, uint16_t x, uint16_t y, uint8_t button,
+                           uint8_t type) {
+  if (ignored(objects, button)) return;
+  bool clicked = false;
+  objects_walk(objects,
+               [&](ObjectNode* node) { on_button(objects, node, x, y, button, type, &clicked); });
+  if (clicked) click_pass(objects);
 }
 
 void system_handle_button(NuvraSystem* system, uint16_t x, uint16_t y, uint8_t button,
@@ -103,6 +169,8 @@ void objects_set_callback(ObjectManager* objects, int32_t id, int selector, Call
     case ON_HOVER: slot = &ObjectNode::on_hover; break;
     case ON_PRESS: slot = &ObjectNode::on_press; break;
     case ON_LEAVE: slot = &ObjectNode::on_leave; break;
+    case ON_ENTER: slot = &ObjectNode::on_enter; break;
+    case ON_CLICK: slot = &ObjectNode::on_click; break;
     default: return;  // combinations such as 3 are no selector
   }
   objects_for_each_target(objects, id, [&](ObjectNode* node) {

@@ -55,6 +55,8 @@ int32_t objects_create(ObjectManager* objects, int kind, uint16_t x, uint16_t y,
   node->width = width;
   node->height = height;
   node->payload = payload;
+  node->enabled = 1;
+  node->disabled_text_colour = DEFAULT_DISABLED_TEXT_COLOUR;
   objects->visit_mark[node - objects->nodes] = 0;
   ++objects->tree_changes;
   return list_append_numbered(&objects->top_level, node);

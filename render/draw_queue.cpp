@@ -236,8 +236,8 @@ void set_up(GlSwitches* gl, const DrawState& state, const DrawTargets& targets) 
   switch (state.pipe) {
     case Pipe::atlas:
       texture_with(gl, targets.atlas);
-      // As glDrawPixels blends SDL_ttf's pixels.
-      blend_with(gl, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      // As glDrawPixels blends SDL_ttf's pixels; an opaque fill reads a texel of full coverage.
+      blend_with(gl, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       break;
     case Pipe::blended_fill:
       turn(GL_TEXTURE_2D, false, &gl->texturing);
@@ -437,14 +437,13 @@ void queue_image(DrawQueue* queue, const Edges& edges, const float colour[4], fl
   place(queue, state, last_batch_if(queue, state), kNone, covers);
 }
 
-void queue_outline(DrawQueue* queue, const Edges& edges, uint8_t width) {
+void queue_outline(DrawQueue* queue, const Edges& edges, uint8_t width, const float colour[4]) {
   // Lines are centred on the edges; a wide one may reach past its ends too.
   const Box box = box_of(edges);
   const int32_t reach = width + 1;
-  constexpr float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
   if (!begin_command(queue, Shape::outline,
                      {box.x0 - reach, box.y0 - reach, box.x1 + reach, box.y1 + reach}, edges,
-                     black))
+                     colour))
     return;
   place(queue, {Pipe::outline, 0, width, 0, 0}, queue->last_outline[width]);
 }
@@ -523,9 +522,9 @@ void queue_flush(DrawQueue* queue, const DrawTargets& targets) {
     }
     for (uint32_t i = batch.first; i != kNone; i = queue->commands[i].next)
       if (!queue->commands[i].dropped) copy_pixels(queue->commands[i], targets.font);
-    // Each copy blends with GL_ONE, GL_ONE_MINUS_SRC_ALPHA and switches blending off after.
+    // Each copy blends with GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA and switches blending off after.
     gl.blending = false;
-    gl.source = GL_ONE;
+    gl.source = GL_SRC_ALPHA;
     gl.destination = GL_ONE_MINUS_SRC_ALPHA;
   }
 

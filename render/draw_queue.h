@@ -13,7 +13,7 @@
 
 // The GL set-up a batch is drawn with.
 enum class Pipe : uint8_t {
-  atlas,         // the text texture, blended as SDL_ttf's pixels are: texts and opaque fills
+  atlas,         // the text texture, blended by its coverage: texts and opaque fills
   blended_fill,  // untextured, blended by the colour's alpha: translucent and opaque fills
   image,         // an object's own texture, alpha-tested
   outline,       // the edges of quads, at one line width
@@ -106,7 +106,7 @@ void queue_fill(DrawQueue*, const Edges&, const float colour[4], bool opaque);
 // `covers`: every pixel of the quad is sure to pass the alpha test and be written unblended.
 void queue_image(DrawQueue*, const Edges&, const float colour[4], float s, float t, DrawState,
                  bool covers);
-void queue_outline(DrawQueue*, const Edges&, uint8_t width);
+void queue_outline(DrawQueue*, const Edges&, uint8_t width, const float colour[4]);
 // `quad` covers the texels from (atlas_x, atlas_y), one per pixel.
 void queue_atlas_text(DrawQueue*, const Box& quad, int32_t atlas_x, int32_t atlas_y,
                       const float colour[4]);

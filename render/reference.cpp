@@ -10,6 +10,7 @@
 #include "objects/lists.h"
 #include "objects/tree.h"
 #include "render/layout.h"
+#include "render/looks.h"
 #include "render/text.h"
 
 namespace {
@@ -69,10 +70,10 @@ void image_quad(const ObjectNode* node, const Edges& edges, GLuint texture, uint
   if (node->translucent) glDisable(GL_BLEND);
 }
 
-void outline(const Edges& edges, uint8_t border) {
+void outline(const Edges& edges, uint8_t border, uint32_t colour) {
   if (!border) return;
   glLineWidth(float(border));
-  glColor3f(0.0f, 0.0f, 0.0f);
+  set_colour(colour);
   // The quad winds counter-clockwise, so it faces front and only its edges are drawn; the lines
   // are centred on the object's edges.
   glPolygonMode(GL_FRONT, GL_LINE);
@@ -88,7 +89,7 @@ void outline(const Edges& edges, uint8_t border) {
 
 // A button's look in its state, or a panel's: an image or a fill, then the outline. Without an
 // image a translucent face is blended by its alpha.
-void draw_face(const ObjectNode* node, const Edges& edges, const StateBlock& face) {
+void draw_face(ObjectNode* node, const Edges& edges, const StateBlock& face) {
   if (node->textured) {
     image_quad(node, edges, face.texture, face.alpha);
   } else if (node->translucent) {
@@ -102,7 +103,7 @@ void draw_face(const ObjectNode* node, const Edges& edges, const StateBlock& fac
     set_colour(face.colour);
     fill_rect(edges);
   }
-  outline(edges, face.border);
+  outline(edges, face.border, border_colour_of(node));
 }
 
 void draw_label(TextPass* pass, ObjectNode* node, uint16_t H) {
@@ -112,7 +113,7 @@ void draw_label(TextPass* pass, ObjectNode* node, uint16_t H) {
 }
 
 void draw_button(TextPass* pass, ObjectNode* node, uint16_t H) {
-  const StateBlock& look = button_data(node)->states[node->state];
+  const StateBlock& look = button_data(node)->states[look_state(node)];
   set_colour(look.colour);
   draw_face(node, edges_of(node, H), look);
   draw_object_text(pass, node, H);

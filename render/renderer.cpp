@@ -15,6 +15,7 @@
 #include "ops/texture_facts.h"
 #include "render/draw_queue.h"
 #include "render/layout.h"
+#include "render/looks.h"
 #include "render/pass_cache.h"
 #include "render/text_cache.h"
 
@@ -88,7 +89,7 @@ void image(Pass* pass, const ObjectNode* node, const Edges& edges, GLuint textur
 }
 
 // A button's look in its state, or a panel's: an image or a fill, then the outline.
-void face(Pass* pass, const ObjectNode* node, const Edges& edges, const StateBlock& look) {
+void face(Pass* pass, ObjectNode* node, const Edges& edges, const StateBlock& look) {
   if (node->textured) {
     image(pass, node, edges, look.texture, look.alpha);
   } else if (node->translucent) {
@@ -99,8 +100,9 @@ void face(Pass* pass, const ObjectNode* node, const Edges& edges, const StateBlo
     fill(pass, edges, true);
   }
   if (!look.border) return;
-  queue_outline(&pass->kept->queue, edges, look.border);
-  set_colour(pass, 0);
+  const uint32_t border_colour = border_colour_of(node);
+  set_colour(pass, border_colour);
+  queue_outline(&pass->kept->queue, edges, look.border, pass->colour);
 }
 
 // Without glWindowPos2iARB a text is placed through the raster position, and is not drawn at all
@@ -144,7 +146,7 @@ void queue_text(Pass* pass, const CachedText* cached, Anchor anchor, const char*
 void object_text(Pass* pass, ObjectNode* node) {
   const TextBlock* block = text_block(node);
   if (!block) return;
-  const SDL_Color colour = {block->text_colour[0], block->text_colour[1], block->text_colour[2], 0};
+  const SDL_Color colour = text_colour_of(node);
   const CachedText* cached = find_text(pass, block->text, colour);
   if (!cached) return;
   const Anchor anchor = object_text_anchor(node, block, cached->w, cached->h, pass->H);
@@ -153,12 +155,12 @@ void object_text(Pass* pass, ObjectNode* node) {
 
 void list_lines(Pass* pass, ObjectNode* node) {
   const ListData* list = list_data(node);
-  constexpr SDL_Color black = {0, 0, 0, 0};
+  const SDL_Color colour = text_colour_of(node);
   for (int32_t i = 0; i < list->line_count; ++i) {
-    const CachedText* cached = find_text(pass, list->lines[i], black);
+    const CachedText* cached = find_text(pass, list->lines[i], colour);
     if (!cached) continue;
     const Anchor anchor = list_line_anchor(node, i, cached->h, pass->H);
-    queue_text(pass, cached, anchor, list->lines[i], black);
+    queue_text(pass, cached, anchor, list->lines[i], colour);
   }
 }
 
@@ -171,7 +173,7 @@ void draw_object(Pass* pass, ObjectNode* node) {
       object_text(pass, node);
       break;
     case KIND_BUTTON: {
-      const StateBlock& look = button_data(node)->states[node->state];
+      const StateBlock& look = button_data(node)->states[look_state(node)];
       set_colour(pass, look.colour);
       face(pass, node, edges, look);
       object_text(pass, node);

@@ -155,12 +155,6 @@ bool find_ink(SDL_Surface* surface, SDL_Color colour, CachedText* text) {
       bottom = std::max(bottom, y);
     }
   }
-  if (rgb) {
-    // Blending adds a colour even where there is no coverage: the whole surface counts.
-    left = top = 0;
-    right = surface->w - 1;
-    bottom = surface->h - 1;
-  }
   text->ink_x = right < 0 ? 0 : left;
   text->ink_y = right < 0 ? 0 : top;
   text->ink_w = right < 0 ? 0 : right - left + 1;

@@ -44,8 +44,8 @@ struct TextKeyEqual {
 struct CachedText {
   TextForm form;
   int32_t w, h;  // the surface's size, which places the text
-  // The part of the surface that changes pixels, top-left origin; empty when none does. Black
-  // texels of no coverage leave what is under them, so a black text keeps only its ink.
+  // The part of the surface that changes pixels, top-left origin; empty when none does. Texels
+  // of no coverage leave what is under them, so a text keeps only its ink.
   int32_t ink_x, ink_y, ink_w, ink_h;
   int32_t atlas_x, atlas_y;  // where that part lies in the texture
   uint32_t shelf;
