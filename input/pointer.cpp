@@ -94,23 +94,23 @@ bool ignored(const ObjectManager* objects, uint8_t button) {
 }
 
 // The press mark a button leaves for the click pass: a down inside arms; an up ends every press
-// and marks what it clicks. The wheel neither arms nor ends a press.
-void mark_press(ObjectNode* node, bool inside, uint8_t button, uint8_t type) {
-  if (is_wheel(button)) return;
+// and marks what it clicks. The wheel neither arms nor ends a press. Whether this one clicks.
+bool mark_press(ObjectNode* node, bool inside, uint8_t button, uint8_t type) {
+  if (is_wheel(button)) return false;
   if (type == SDL_MOUSEBUTTONDOWN) {
     if (inside) node->armed = 1;
-    return;
+    return false;
   }
   node->click_due = node->armed && inside;
   node->armed = 0;
+  return node->click_due;
 }
 
 void on_button(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y, uint8_t button,
-               uint8_t type, bool* clicked) {
+               uint8_t type, uint32_t* clicked) {
   if (!node->enabled) return;
   const bool inside = pointer_over(node, x, y);
-  mark_press(node, inside, button, type);
-  *clicked = *clicked || node->click_due;
+  *clicked += mark_press(node, inside, button, type);
   if (!inside) return;
   if (type == SDL_MOUSEBUTTONDOWN)
     enter(objects, node, STATE_PRESSED, USER_EVENT_PRESS, node->on_press);
@@ -130,11 +130,22 @@ void click(ObjectManager* objects, ObjectNode* node) {
   call(node, node->on_click);
 }
 
-// After every object's effects of the release: the clicks, in traversal order.
-void click_pass(ObjectManager* objects) {
-  objects_walk(objects, [&](ObjectNode* node) {
-    if (node->click_due) click(objects, node);
-  });
+// After every object's effects of the release: the clicks, in traversal order. Like a walk, but
+// it stops once the `due` clicks are made; a click that changed the tree starts the search again
+// from the top, where clicked objects are no longer due.
+void click_pass(ObjectManager* objects, uint32_t due) {
+  ObjectNode* const end = list_end(&objects->top_level);
+  ObjectNode* node = list_first(&objects->top_level);
+  while (due && node != end) {
+    if (!node->click_due) {
+      node = tree_next(node);
+      continue;
+    }
+    --due;
+    const uint32_t changes = objects->tree_changes;
+    click(objects, node);
+    node = objects->tree_changes == changes ? tree_next(node) : list_first(&objects->top_level);
+  }
 }
 
 }  // namespace
@@ -152,10 +163,10 @@ void system_handle_motion(NuvraSystem* system, uint16_t x, uint16_t y) {
 void objects_handle_button(ObjectManager* objects, uint16_t x, uint16_t y, uint8_t button,
                            uint8_t type) {
   if (ignored(objects, button)) return;
-  bool clicked = false;
+  uint32_t clicked = 0;
   objects_walk(objects,
                [&](ObjectNode* node) { on_button(objects, node, x, y, button, type, &clicked); });
-  if (clicked) click_pass(objects);
+  if (clicked) click_pass(objects, clicked);
 }
 
 void system_handle_button(NuvraSystem* system, uint16_t x, uint16_t y, uint8_t button,

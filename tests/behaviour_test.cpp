@@ -293,6 +293,31 @@ TEST_F(Behaviour, CallbacksThatRemoveOrDisableStopWhatComesAfter) {
   }
 }
 
+// Clicks follow the tree as it stands when each is made: the first's callback moves the third
+// right after it, and makes a fourth under the pointer, which was never pressed.
+std::vector<int32_t> trio;
+void click_reorders() {
+  log_call("click");
+  attach_child(trio[0], trio[2]);
+  trio.push_back(create_button(0, 0, 200, 200));
+}
+
+TEST_F(Behaviour, ClicksFollowTheTreeAsCallbacksChangeIt) {
+  trio = {watched_button(), watched_button(), watched_button()};
+  set_callback(trio[0], ON_CLICK, click_reorders);
+  deliver(move(kIn));
+  deliver(down(kIn));
+  calls.clear();
+  deliver(up(kIn));
+  std::vector<std::string> clicks;
+  for (const std::string& call : calls)
+    if (call.rfind("click", 0) == 0) clicks.push_back(call);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"click " + std::to_string(trio[0]),
+                                              "click " + std::to_string(trio[2]),
+                                              "click " + std::to_string(trio[1])}));
+  EXPECT_EQ(count(take_codes(), USER_EVENT_CLICK), 3);
+}
+
 // A disabled object ignores every sequence of the table; enabled again, it reacts as before.
 TEST_F(Behaviour, DisabledObjectsTakeNoPointerInput) {
   const int32_t id = watched_button();
