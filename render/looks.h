@@ -7,10 +7,12 @@
 
 #include "objects/records.h"
 
-// The state block a button is drawn with: a checked button's normal look is its pressed look.
+// The state block a button is drawn with: a disabled object's is its normal one, and a checked
+// button's normal look is its pressed look.
 inline uint8_t look_state(ObjectNode* node) {
   const ButtonData* button = button_data(node);
-  return button && button->checked && node->state == STATE_NORMAL ? STATE_PRESSED : node->state;
+  const uint8_t state = node->enabled ? node->state : STATE_NORMAL;
+  return button && button->checked && state == STATE_NORMAL ? STATE_PRESSED : state;
 }
 
 inline SDL_Color unpacked(uint32_t colour) {
