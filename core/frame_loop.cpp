@@ -7,6 +7,8 @@
 #include "render/renderer.h"
 
 int poll_event(SDL_Event* event) {
+  // Without a record SDL only tells whether an event waits, and takes none to dispatch.
+  if (!event) return SDL_PollEvent(nullptr);
   if (!SDL_PollEvent(event)) return 0;
   switch (event->type) {
     case SDL_MOUSEMOTION:

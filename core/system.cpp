@@ -43,13 +43,19 @@ constexpr char kTimerFailed[] =
 // A reader of fps_text gets the old or the new text whole, never a mixture.
 std::mutex fps_text_lock;
 
+// From create_system to the shut-down of the system it made.
+bool g_system_running = false;
+
 }  // namespace
 
 int create_system() {
+  // A second system would take g_system, and with it the application's window and objects.
+  if (g_system_running) return 1;
   std::fputs(kStarting, stdout);
   g_system = static_cast<NuvraSystem*>(std::calloc(1, sizeof(NuvraSystem)));
   if (!g_system) halt_with_message(kAllocFailed);
   system_init(g_system);
+  g_system_running = true;
   std::fputs(kDone, stdout);
   std::fputc('\n', stdout);
   return 1;
@@ -86,7 +92,8 @@ void objects_init(ObjectManager* objects) {
   objects_number_font(objects);
 }
 
-void system_shutdown(NuvraSystem*) {
+void system_shutdown(NuvraSystem* system) {
+  if (system == g_system) g_system_running = false;
   // While the window's GL context still exists.
   render_cache_release();
   forget_texture_facts();

@@ -12,9 +12,11 @@ struct NuvraSystem {
   ObjectManager objects;
 };
 
-extern NuvraSystem* g_system;  // set once by create_system, never cleared
+extern NuvraSystem* g_system;  // set by create_system, never cleared
 
-int    create_system();  // always 1; halts on failure
+// Always 1; halts on failure. While a system runs (until shutdown_system) another call leaves it
+// in place and does nothing else.
+int    create_system();
 void   system_init(NuvraSystem*);
 Uint32 fps_timer_tick(Uint32 interval, void* param);
 void   objects_init(ObjectManager*);

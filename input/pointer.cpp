@@ -6,7 +6,7 @@
 //   normal   motion       inside   hover    current_id, user event 1, on_hover
 //   hover    motion       inside   hover    current_id, user event 1, on_hover (again)
 //   pressed  motion       inside   pressed  none
-//   hover    motion       outside  normal   on_leave, then current_id := 0
+//   hover    motion       outside  normal   current_id, on_leave, then current_id := 0
 //   normal   motion       outside  normal   none
 //   pressed  motion       outside  normal   none
 //   any      button down  inside   pressed  current_id, user event 2, on_press
@@ -17,10 +17,15 @@
 // disabled object stays normal and takes no part. Going from normal to hover also calls on_enter,
 // after on_hover. A button outside the press mask is not handled at all.
 //
+// One event handles each object at most once, in traversal order. A motion first handles the
+// objects it leaves (hover or pressed, the pointer outside), then every other object. Objects
+// created during the event, and those an event dispatched from inside a callback has handled
+// already, wait for the next event.
+//
 // Clicks: a down inside (not the wheel's) arms the object; the next up (again not the wheel's)
-// disarms every object, and clicks those it finds armed with the pointer inside. The clicks come
-// after the whole release is handled, in traversal order: a toggle flips, then current_id, user
-// event 6 and on_click, for toggles and objects with on_click.
+// disarms every object, and marks those it finds armed with the pointer inside. After the whole
+// release, the marked objects are clicked in traversal order: a toggle flips, then current_id,
+// user event 6 and on_click, for toggles and objects with on_click.
 #include "input/pointer.h"
 
 #include "core/system.h"
@@ -29,14 +34,13 @@
 
 namespace {
 
-// A child's rectangle counts from its parent's corner, kept to 16 bits like the fields.
+// A child's rectangle counts from its parent's corner, unwrapped as drawing places it: one that
+// starts beyond 65535 is out of the pointer's reach.
 bool pointer_over(const ObjectNode* node, uint16_t x, uint16_t y) {
-  uint16_t left = node->x, top = node->y;
-  if (node->parent) {
-    left = uint16_t(left + node->parent->x);
-    top = uint16_t(top + node->parent->y);
-  }
-  return tree_shown(node) && point_in_rect(x, y, left, top, node->width, node->height);
+  const Corner corner = tree_corner(node);
+  if (corner.x > UINT16_MAX || corner.y > UINT16_MAX) return false;
+  return tree_shown(node) && point_in_rect(x, y, uint16_t(corner.x), uint16_t(corner.y),
+                                           node->width, node->height);
 }
 
 void push_user_event(ObjectNode* node, int code) {
@@ -68,6 +72,12 @@ void enter(ObjectManager* objects, ObjectNode* node, uint8_t state, int code, Ca
     call(node, node->on_enter);
 }
 
+// The objects a motion leaves: handled before any other, so that an object entered in the same
+// event is not cleared from current_id or relabelled by the leave of the one before.
+bool leaving(const ObjectNode* node, uint16_t x, uint16_t y) {
+  return node->state != STATE_NORMAL && !pointer_over(node, x, y);
+}
+
 void on_motion(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y) {
   if (!node->enabled) return;
   if (pointer_over(node, x, y)) {
@@ -76,7 +86,8 @@ void on_motion(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y)
     return;
   }
   if (node->state == STATE_HOVER) {
-    // Leave runs before current_id is cleared, so the callback can still ask which object it was.
+    // The leave callback asks which object it was; current_id is cleared after it.
+    objects->current_id = node->id;
     call(node, node->on_leave);
     objects->current_id = 0;
   }
@@ -94,23 +105,27 @@ bool ignored(const ObjectManager* objects, uint8_t button) {
 }
 
 // The press mark a button leaves for the click pass: a down inside arms; an up ends every press
-// and marks what it clicks. The wheel neither arms nor ends a press. Whether this one clicks.
-bool mark_press(ObjectNode* node, bool inside, uint8_t button, uint8_t type) {
-  if (is_wheel(button)) return false;
+// and marks what it clicks. The wheel neither arms nor ends a press. A mark stays until its click
+// is made, also when an event dispatched from a callback comes in between.
+void mark_press(ObjectManager* objects, ObjectNode* node, bool inside, uint8_t button,
+                uint8_t type) {
+  if (is_wheel(button)) return;
   if (type == SDL_MOUSEBUTTONDOWN) {
     if (inside) node->armed = 1;
-    return false;
+    return;
   }
-  node->click_due = node->armed && inside;
+  if (node->armed && inside && !node->click_due) {
+    node->click_due = 1;
+    ++objects->clicks_due;
+  }
   node->armed = 0;
-  return node->click_due;
 }
 
 void on_button(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y, uint8_t button,
-               uint8_t type, uint32_t* clicked) {
+               uint8_t type) {
   if (!node->enabled) return;
   const bool inside = pointer_over(node, x, y);
-  *clicked += mark_press(node, inside, button, type);
+  mark_press(objects, node, inside, button, type);
   if (!inside) return;
   if (type == SDL_MOUSEBUTTONDOWN)
     enter(objects, node, STATE_PRESSED, USER_EVENT_PRESS, node->on_press);
@@ -120,8 +135,7 @@ void on_button(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y,
 
 void click(ObjectManager* objects, ObjectNode* node) {
   node->click_due = 0;
-  // Disabled by an earlier callback of the same release: it takes no click.
-  if (!node->enabled) return;
+  --objects->clicks_due;
   ButtonData* button = button_data(node);
   if (button && button->toggle) button->checked = !button->checked;
   if (!(button && button->toggle) && !(node->has_callbacks && node->on_click)) return;
@@ -130,18 +144,21 @@ void click(ObjectManager* objects, ObjectNode* node) {
   call(node, node->on_click);
 }
 
-// After every object's effects of the release: the clicks, in traversal order. Like a walk, but
-// it stops once the `due` clicks are made; a click that changed the tree starts the search again
-// from the top, where clicked objects are no longer due.
-void click_pass(ObjectManager* objects, uint32_t due) {
+// The marked objects clicked, in traversal order, stopping once none is due. A click that changed
+// the tree starts the search again from the top, where clicked objects are no longer marked.
+// Marks on objects removed since are forgotten at the end of the tree.
+void click_pass(ObjectManager* objects) {
   ObjectNode* const end = list_end(&objects->top_level);
   ObjectNode* node = list_first(&objects->top_level);
-  while (due && node != end) {
+  while (objects->clicks_due) {
+    if (node == end) {
+      objects->clicks_due = 0;
+      return;
+    }
     if (!node->click_due) {
       node = tree_next(node);
       continue;
     }
-    --due;
     const uint32_t changes = objects->tree_changes;
     click(objects, node);
     node = objects->tree_changes == changes ? tree_next(node) : list_first(&objects->top_level);
@@ -151,8 +168,14 @@ void click_pass(ObjectManager* objects, uint32_t due) {
 }  // namespace
 
 // Every object is tested and acts, in tree order: overlapping objects all react to one event.
+// Both passes share the event's walk, so an object left in the first is not entered in the second.
 void objects_handle_motion(ObjectManager* objects, uint16_t x, uint16_t y) {
-  objects_walk(objects, [&](ObjectNode* node) { on_motion(objects, node, x, y); });
+  auto act = [&](ObjectNode* node) { on_motion(objects, node, x, y); };
+  const uint32_t serial = objects_begin_walk(objects);
+  objects_walk_pass(objects, serial, [&](const ObjectNode* node) { return leaving(node, x, y); },
+                    act);
+  objects_walk_pass(objects, serial, [](const ObjectNode*) { return true; }, act);
+  objects_end_walk(objects);
 }
 
 void system_handle_motion(NuvraSystem* system, uint16_t x, uint16_t y) {
@@ -163,10 +186,8 @@ void system_handle_motion(NuvraSystem* system, uint16_t x, uint16_t y) {
 void objects_handle_button(ObjectManager* objects, uint16_t x, uint16_t y, uint8_t button,
                            uint8_t type) {
   if (ignored(objects, button)) return;
-  uint32_t clicked = 0;
-  objects_walk(objects,
-               [&](ObjectNode* node) { on_button(objects, node, x, y, button, type, &clicked); });
-  if (clicked) click_pass(objects, clicked);
+  objects_walk(objects, [&](ObjectNode* node) { on_button(objects, node, x, y, button, type); });
+  if (type == SDL_MOUSEBUTTONUP) click_pass(objects);
 }
 
 void system_handle_button(NuvraSystem* system, uint16_t x, uint16_t y, uint8_t button,

@@ -1,6 +1,7 @@
 // objects/pools.cpp: the node pools and object creation.
 #include "objects/pools.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "core/system.h"
@@ -37,6 +38,8 @@ int32_t objects_create(ObjectManager* objects, int kind, uint16_t x, uint16_t y,
                        uint16_t height) {
   ObjectNode* node = list_first(&objects->free_objects);
   if (node == list_end(&objects->free_objects)) return 0;
+  // Identifiers are positive and never given twice: past the last one, none is left.
+  if (objects->top_level.count >= uint32_t(INT32_MAX)) return 0;
 
   const uint8_t kind_byte = uint8_t(kind);
   void* payload = nullptr;
@@ -57,7 +60,8 @@ int32_t objects_create(ObjectManager* objects, int kind, uint16_t x, uint16_t y,
   node->payload = payload;
   node->enabled = 1;
   node->disabled_text_colour = DEFAULT_DISABLED_TEXT_COLOUR;
-  objects->visit_mark[node - objects->nodes] = 0;
+  // Marked as visited by every walk under way, so the new object takes part from the next one.
+  objects->visit_mark[node - objects->nodes] = objects->walk_serial;
   ++objects->tree_changes;
   return list_append_numbered(&objects->top_level, node);
 }

@@ -111,7 +111,7 @@ struct ObjectNode {
   Callback on_enter;
   Callback on_click;
   uint8_t armed;      // pressed by a button down inside, so the next up inside clicks it
-  uint8_t click_due;  // clicked by the release being handled
+  uint8_t click_due;  // clicked by a release, once every object has had its effects
 };
 
 struct GroupNode {
@@ -149,14 +149,18 @@ struct ObjectManager {
   // Bumped by every create, attach and remove, so a walk that calls application code can tell
   // that the links it was about to follow may have moved.
   uint32_t tree_changes;
-  // Walk bookkeeping of the pointer handlers: the serial of the last walk that visited each node.
+  // Walk bookkeeping of the pointer handlers: the serial of the last walk that visited each node,
+  // or that was the latest when the node's object was created; and how many walks are under way.
   uint32_t walk_serial;
+  uint32_t walk_depth;
   uint32_t visit_mark[OBJECT_POOL_SIZE];
   // Set whenever `font` is replaced, from a count shared by the whole process, so a cache of
   // rendered text can tell a new font from an old one whose handle's address was reused.
   uint32_t font_serial;
   // Mouse buttons that do not press (bit n for button n + 1); 0, so every button presses.
   uint8_t ignored_buttons;
+  // Objects marked for a click that is not made yet; more when marked objects were removed.
+  uint32_t clicks_due;
 };
 
 // A node's payload as its kind's record, or null when the node is of another kind.

@@ -9,6 +9,10 @@
 
 namespace {
 
+// Serials restart, with the marks cleared, only between walks, and long before they could wrap:
+// walks nested inside one another keep half the range for themselves.
+constexpr uint32_t kWalkSerialRestart = 0x80000000u;
+
 void refuse_attach() { std::puts("오브젝트가 없는데....?"); }
 
 ObjectNode* find_top_level(ObjectManager* objects, int32_t id) {
@@ -53,6 +57,15 @@ ObjectNode* tree_next(ObjectNode* node) {
 
 bool tree_shown(const ObjectNode* node) {
   return node->visible && !(node->parent && !node->parent->visible);
+}
+
+Corner tree_corner(const ObjectNode* node) {
+  Corner corner{node->x, node->y};
+  if (node->parent) {
+    corner.x += node->parent->x;
+    corner.y += node->parent->y;
+  }
+  return corner;
 }
 
 ObjectNode* objects_find(ObjectManager* objects, int32_t id) {
@@ -119,6 +132,7 @@ void system_remove(NuvraSystem* system, int32_t id) { objects_remove(&system->ob
 void remove_object(int32_t id) { system_remove(g_system, id); }
 
 void objects_query(ObjectManager* objects, uint8_t what, uint8_t which, void* destination) {
+  if (!destination) return;
   if (what == QUERY_ID && which == QUERY_CURRENT) {
     std::memcpy(destination, &objects->current_id, sizeof objects->current_id);
     return;
@@ -146,10 +160,14 @@ void query_object(int what, int which, void* destination) {
 }
 
 uint32_t objects_begin_walk(ObjectManager* objects) {
-  // After the serial wraps, old marks could pass for the new walk's own.
-  if (++objects->walk_serial == 0) {
+  if (objects->walk_depth == 0 && objects->walk_serial >= kWalkSerialRestart) {
     std::memset(objects->visit_mark, 0, sizeof objects->visit_mark);
-    objects->walk_serial = 1;
+    objects->walk_serial = 0;
   }
-  return objects->walk_serial;
+  ++objects->walk_depth;
+  // Only nested walks can use the range up: the last ones get none and visit nothing.
+  if (objects->walk_serial == UINT32_MAX) return 0;
+  return ++objects->walk_serial;
 }
+
+void objects_end_walk(ObjectManager* objects) { --objects->walk_depth; }

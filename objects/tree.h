@@ -33,28 +33,52 @@ void objects_query(ObjectManager*, uint8_t what, uint8_t which, void* destinatio
 void system_query(NuvraSystem*, int what, int which, void* destination);
 void query_object(int what, int which, void* destination);
 
+// Where an object lies, in top-left window coordinates: a child's position counts from its
+// parent's corner. In 32 bits, so a child past 65535 lies there for drawing and the pointer alike.
+struct Corner {
+  int32_t x, y;
+};
+Corner tree_corner(const ObjectNode*);
+
 // A walk whose visits may create, attach and remove objects, for code that calls the application
 // in the middle of the tree. Each step visits the first object, in the traversal order of the tree
 // as it stands at that moment, that this walk has not visited yet; the walk ends when none is
 // left. So every object is visited at most once, an object removed before its turn is not
-// visited, and objects created or moved during the walk are visited once, unless already visited.
-// After a visit that changed the tree no link read before it is followed. A walk that meets no
-// change is one plain pass. A visit must not start another walk of the same store.
-uint32_t objects_begin_walk(ObjectManager*);  // the new walk's serial
+// visited, objects moved during the walk are visited once, unless already visited, and objects
+// created during the walk are not visited: they take part from the next walk on. After a visit
+// that changed the tree no link read before it is followed. A walk that meets no change is one
+// plain pass. A walk started inside a visit (an event dispatched from a callback) comes later: the
+// walk around it passes over what it visited.
+//
+// objects_begin_walk and objects_end_walk bracket one or more passes that share the walk's marks,
+// so that an object visited by one pass is passed over by the next.
+uint32_t objects_begin_walk(ObjectManager*);  // the new walk's serial; 0 visits nothing
+void objects_end_walk(ObjectManager*);
 
-template <class Visit>
-void objects_walk(ObjectManager* objects, Visit&& visit) {
-  const uint32_t serial = objects_begin_walk(objects);
+// One pass of the walk `serial` over the objects not yet visited and for which `take` holds;
+// `take` must not change anything, as it may be asked again after a change.
+template <class Take, class Visit>
+void objects_walk_pass(ObjectManager* objects, uint32_t serial, Take&& take, Visit&& visit) {
   uint32_t* const mark = objects->visit_mark;
   ObjectNode* const pool = objects->nodes;
   ObjectNode* const end = list_end(&objects->top_level);
   ObjectNode* node = list_first(&objects->top_level);
+  // Marks at or above the serial belong to this walk, to walks started inside it, or to objects
+  // created since it began. `take` first: it reads the node just reached, the mark another array.
+  while (node != end && (!take(node) || mark[node - pool] >= serial)) node = tree_next(node);
   while (node != end) {
     mark[node - pool] = serial;
     const uint32_t changes = objects->tree_changes;
     visit(node);
     // The links of a tree that moved may lead to freed or moved nodes: start again from the top.
     node = objects->tree_changes == changes ? tree_next(node) : list_first(&objects->top_level);
-    while (node != end && mark[node - pool] == serial) node = tree_next(node);
+    while (node != end && (!take(node) || mark[node - pool] >= serial)) node = tree_next(node);
   }
+}
+
+template <class Visit>
+void objects_walk(ObjectManager* objects, Visit&& visit) {
+  const uint32_t serial = objects_begin_walk(objects);
+  objects_walk_pass(objects, serial, [](const ObjectNode*) { return true; }, visit);
+  objects_end_walk(objects);
 }

@@ -63,6 +63,7 @@ void objects_set_text_align(ObjectManager* objects, int32_t id, uint8_t h_align,
 }
 
 void objects_set_text(ObjectManager* objects, int32_t id, const char* text) {
+  if (!text) return;
   objects_for_each_target(objects, id, [&](ObjectNode* node) {
     if (TextBlock* block = text_block(node)) {
       // Setting a text centres it: an alignment has to be chosen afterwards.
@@ -74,7 +75,7 @@ void objects_set_text(ObjectManager* objects, int32_t id, const char* text) {
 }
 
 void objects_add_list_line(ObjectManager* objects, int32_t id, const char* text) {
-  ListData* list = list_data(find_object(objects, id));
+  ListData* list = text ? list_data(find_object(objects, id)) : nullptr;
   // line_count is 8 bits wide: a 256th line is refused rather than wrapping the count.
   if (!list || list->line_count == UINT8_MAX) return;
   const size_t count = size_t(list->line_count) + 1;

@@ -10,6 +10,8 @@ void objects_set_enabled(ObjectManager* objects, int32_t id, uint8_t on) {
     // No leave and no event, and current_id stays: the object simply stops reacting.
     node->state = STATE_NORMAL;
     node->armed = 0;
+    // A click due from the release being handled is not made.
+    objects->clicks_due -= node->click_due;
     node->click_due = 0;
   });
 }

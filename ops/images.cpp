@@ -122,6 +122,9 @@ void upload_in_format(ObjectNode* node, GLuint* texture, const ImageData& image,
   }
 }
 
+// A record with pixels to read: a null one, or one without pixels, refuses the whole upload.
+bool given(const ImageData* image) { return image && image->pixels; }
+
 ImageData describe(const SDL_Surface* surface) {
   return {uint32_t(surface->w), uint32_t(surface->h), surface->format->BitsPerPixel,
           static_cast<const uint8_t*>(surface->pixels)};
@@ -144,6 +147,7 @@ bool load_all(const char* const* paths, SDL_Surface** surfaces, int count) {
 
 void objects_upload_button_images(ObjectManager* objects, int32_t id, const ImageData* normal,
                                   const ImageData* hover, const ImageData* pressed) {
+  if (!given(normal) || !given(hover) || !given(pressed)) return;
   // The normal image decides the format of all three.
   const std::optional<PixelFormat> format = format_for(normal->bits_per_pixel);
   const ImageData* images[3] = {normal, hover, pressed};
@@ -161,6 +165,7 @@ void objects_upload_button_images(ObjectManager* objects, int32_t id, const Imag
 
 void system_load_button_images(NuvraSystem* system, int32_t id, const char* normal,
                                const char* hover, const char* pressed) {
+  if (!normal || !hover || !pressed) return;
   const char* paths[3] = {normal, hover, pressed};
   SDL_Surface* surfaces[3];
   if (!load_all(paths, surfaces, 3)) return;
@@ -174,6 +179,7 @@ void load_button_images(int32_t id, const char* normal, const char* hover, const
 }
 
 void objects_upload_panel_image(ObjectManager* objects, int32_t id, const ImageData* image) {
+  if (!given(image)) return;
   const std::optional<PixelFormat> format = format_for(image->bits_per_pixel);
   objects_for_each_target(objects, id, [&](ObjectNode* node) {
     if (PanelData* panel = panel_data(node)) {
@@ -186,7 +192,7 @@ void objects_upload_panel_image(ObjectManager* objects, int32_t id, const ImageD
 
 void system_load_panel_image(NuvraSystem* system, int32_t id, const char* path) {
   SDL_Surface* surface;
-  if (!load_all(&path, &surface, 1)) return;
+  if (!path || !load_all(&path, &surface, 1)) return;
   const ImageData image = describe(surface);
   objects_upload_panel_image(&system->objects, id, &image);
   SDL_FreeSurface(surface);

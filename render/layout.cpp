@@ -15,24 +15,15 @@ int32_t aligned_start(uint8_t align, int32_t extent, int32_t size) {
 
 }  // namespace
 
-Corner resolved_corner(const ObjectNode* node) {
-  Corner corner{node->x, node->y};
-  if (node->parent) {
-    corner.x += node->parent->x;
-    corner.y += node->parent->y;
-  }
-  return corner;
-}
-
 Edges edges_of(const ObjectNode* node, uint16_t H) {
-  const Corner corner = resolved_corner(node);
+  const Corner corner = tree_corner(node);
   return {corner.x, corner.x + node->width, H - corner.y, H - corner.y - node->height};
 }
 
 Anchor object_text_anchor(const ObjectNode* node, const TextBlock* block, int32_t w, int32_t h,
                           uint16_t H) {
   // The offsets move the aligned text right and down.
-  const Corner corner = resolved_corner(node);
+  const Corner corner = tree_corner(node);
   const int32_t left = corner.x + aligned_start(block->h_align, node->width, w) + block->text_dx;
   const int32_t top = corner.y + aligned_start(block->v_align, node->height, h) + block->text_dy;
   return {left, H - top};
@@ -40,6 +31,6 @@ Anchor object_text_anchor(const ObjectNode* node, const TextBlock* block, int32_
 
 Anchor list_line_anchor(const ObjectNode* node, int32_t line, int32_t h, uint16_t H) {
   // Lines start 5 pixels in from the list's corner; each is its own height plus 5 below the last.
-  const Corner corner = resolved_corner(node);
+  const Corner corner = tree_corner(node);
   return {corner.x + 5, H - corner.y - 5 - line * (h + 5)};
 }

@@ -4,13 +4,7 @@
 #include <cstdint>
 
 #include "objects/records.h"
-
-// Where an object is drawn, in top-left window coordinates: a child's position counts from its
-// parent's corner, whatever its kind.
-struct Corner {
-  int32_t x, y;
-};
-Corner resolved_corner(const ObjectNode*);
+#include "objects/tree.h"  // tree_corner: where an object is drawn, as the pointer finds it
 
 // An object's edges in GL window coordinates, in 32 bits so nothing wraps: an object reaching
 // below the window gets a negative bottom.

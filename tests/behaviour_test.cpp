@@ -318,6 +318,61 @@ TEST_F(Behaviour, ClicksFollowTheTreeAsCallbacksChangeIt) {
   EXPECT_EQ(count(take_codes(), USER_EVENT_CLICK), 3);
 }
 
+// Jumps between two buttons apart meet presses and releases: the one left leaves before the
+// other enters, each once, and only a press and release on the same button clicks.
+TEST_F(Behaviour, JumpsAndClicksMeet) {
+  const int32_t a = watched_button(10, 20, 100, 50), b = watched_button(300, 20, 100, 50);
+  const auto at = [](int x, uint8_t type) {
+    if (type == SDL_MOUSEMOTION)
+      objects_handle_motion(&g_system->objects, uint16_t(x), 40);
+    else
+      objects_handle_button(&g_system->objects, uint16_t(x), 40, SDL_BUTTON_LEFT, type);
+  };
+  at(50, SDL_MOUSEMOTION);
+  at(50, SDL_MOUSEBUTTONDOWN);
+  at(350, SDL_MOUSEMOTION);    // held, onto the other: the pressed one goes silently
+  at(350, SDL_MOUSEBUTTONUP);  // released on the other: no click
+  at(50, SDL_MOUSEMOTION);     // back: the other leaves before this one enters
+  at(50, SDL_MOUSEBUTTONDOWN);
+  at(350, SDL_MOUSEBUTTONUP);  // a release that jumped, without a motion: no click, press ended
+  at(50, SDL_MOUSEBUTTONUP);   // so this one clicks nothing either
+  at(50, SDL_MOUSEBUTTONDOWN);
+  at(50, SDL_MOUSEBUTTONUP);
+  const std::string A = " " + std::to_string(a), B = " " + std::to_string(b);
+  EXPECT_EQ(calls, (std::vector<std::string>{
+                       "hover" + A, "enter" + A, "press" + A,         //
+                       "hover" + B, "enter" + B, "hover" + B,         //
+                       "leave" + B, "hover" + A, "enter" + A, "press" + A,  //
+                       "hover" + B, "enter" + B, "hover" + A,         //
+                       "press" + A, "hover" + A, "click" + A}));
+}
+
+// A click callback that dispatches a release of its own: every marked object is clicked once.
+std::vector<int32_t> nested;
+void click_dispatches_release() {
+  log_call("click");
+  objects_handle_button(&g_system->objects, 50, 40, SDL_BUTTON_LEFT, SDL_MOUSEBUTTONUP);
+}
+
+TEST_F(Behaviour, AReleaseDispatchedFromAClickLosesAndRepeatsNoClick) {
+  nested = {watched_button(), watched_button(), watched_button()};
+  set_callback(nested[0], ON_CLICK, click_dispatches_release);
+  deliver(move(kIn));
+  deliver(down(kIn));
+  calls.clear();
+  deliver(up(kIn));
+  std::vector<std::string> clicks;
+  for (const std::string& call : calls)
+    if (call.rfind("click", 0) == 0) clicks.push_back(call);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"click " + std::to_string(nested[0]),
+                                              "click " + std::to_string(nested[1]),
+                                              "click " + std::to_string(nested[2])}));
+  EXPECT_EQ(objects->clicks_due, 0u);
+  calls.clear();
+  deliver(up(kIn));
+  EXPECT_EQ(letters_of(calls, uint32_t(nested[1])), "") << "no mark is left behind";
+}
+
 // A disabled object ignores every sequence of the table; enabled again, it reacts as before.
 TEST_F(Behaviour, DisabledObjectsTakeNoPointerInput) {
   const int32_t id = watched_button();

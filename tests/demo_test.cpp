@@ -251,4 +251,29 @@ TEST_F(Demo, LeavingTheSecondButtonClearsItsTextAndTheThirds) {
             (std::vector<std::string>{demo_line(2, "오버"), demo_line(2, "아웃")}));
 }
 
+// One motion from the third button straight onto the first, and back: the button left writes its
+// line and clears its texts first, then the one entered writes its own and sets them.
+TEST_F(Demo, JumpingBetweenButtonsLeavesTheOldOneBeforeEnteringTheNew) {
+  move_to(centre_x(2), kCentreY);
+  expect_line(demo_line(3, "오버"));
+  expect_buttons(shot(), {{NORMAL, ""}, {NORMAL, "나는!"}, {HOVER, "오버!"}});
+
+  move_to(centre_x(0), kCentreY);
+  expect_line(demo_line(3, "아웃"));
+  expect_line(demo_line(1, "오버"));
+  expect_buttons(shot(), {{HOVER, "오버!"}, {NORMAL, "나는!"}, {NORMAL, ""}});
+
+  move_to(centre_x(2), kCentreY);
+  expect_line(demo_line(1, "아웃"));
+  expect_line(demo_line(3, "오버"));
+  expect_buttons(shot(), {{NORMAL, ""}, {NORMAL, "나는!"}, {HOVER, "오버!"}});
+
+  const ChildResult result = close();
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(demo_lines(result.out),
+            (std::vector<std::string>{demo_line(3, "오버"), demo_line(3, "아웃"),
+                                      demo_line(1, "오버"), demo_line(1, "아웃"),
+                                      demo_line(3, "오버")}));
+}
+
 }  // namespace

@@ -150,8 +150,8 @@ TEST_F(Pointer, FollowsTheStateTable) {
     EXPECT_EQ(node(id).state, c.to);
     const std::vector<Pushed> events = take_events();
     EXPECT_EQ(codes(events), c.pushed ? std::vector<int>{c.pushed} : std::vector<int>{});
-    // Enter and press show the new identifier to their callback; leave still shows the old one.
-    const uint32_t seen = c.sets_current ? uint32_t(id) : 777;
+    // Every callback finds its own object in current_id, leave too, which clears it afterwards.
+    const uint32_t seen = uint32_t(id);
     EXPECT_EQ(calls, c.callback
                          ? std::vector<std::string>{c.callback + (" " + std::to_string(seen))}
                          : std::vector<std::string>{});
@@ -342,7 +342,7 @@ TEST_F(Pointer, CallbacksMayChangeTheTreeInTheMiddleOfTheWalk) {
       {"the first removes itself", hover_removes_self, {0, 1, 2}},
       {"the first removes the second", hover_removes_next, {0, 2}},
       {"the first adopts the third, now next in line", hover_adopts_last, {0, 2, 1}},
-      {"the first creates a fourth, visited once", hover_creates, {0, 1, 2, 3}},
+      {"the first creates a fourth, which waits for the next event", hover_creates, {0, 1, 2}},
       {"the first removes everything", hover_removes_all, {0}},
   };
   for (const ChangeCase& c : cases) {
@@ -358,10 +358,188 @@ TEST_F(Pointer, CallbacksMayChangeTheTreeInTheMiddleOfTheWalk) {
     }
     EXPECT_EQ(calls, expected);
     if (trio.size() == 4) {
-      EXPECT_EQ(node(trio[3]).state, STATE_HOVER) << "the new one was visited";
+      EXPECT_EQ(node(trio[3]).state, STATE_NORMAL) << "the new one was not handled";
+      move(51, 51);
+      EXPECT_EQ(node(trio[3]).state, STATE_HOVER) << "the next event handles it";
     }
     take_events();
     for (int32_t id : trio) remove_object(id);
+  }
+}
+
+// Jumps: one motion event takes the pointer from one place to another, leaving some objects and
+// entering others. Buttons are named by their index, in creation (and traversal) order.
+struct Rect {
+  int x, y, w, h;
+};
+struct Call {
+  const char* what;
+  int button;  // whose callback ran; current_id named it while it ran
+};
+struct JumpCase {
+  const char* name;
+  std::vector<Rect> buttons;
+  int parent_of_second;  // -1, or the button the second is attached under
+  bool press_first;      // pressed where the pointer starts, before the jump
+  int from_x, from_y, to_x, to_y;
+  std::vector<Call> calls;     // of the jump alone
+  int current;                 // the button current_id names afterwards; -1: 0
+  std::vector<uint8_t> states; // afterwards
+};
+
+const Rect kLeft = {0, 0, 100, 100}, kRight = {200, 0, 100, 100}, kOverlapping = {50, 0, 100, 100};
+const JumpCase kJumpCases[] = {
+    {"onto a later button", {kLeft, kRight}, -1, false, 50, 50, 250, 50,
+     {{"leave", 0}, {"hover", 1}}, 1, {STATE_NORMAL, STATE_HOVER}},
+    {"onto an earlier button", {kLeft, kRight}, -1, false, 250, 50, 50, 50,
+     {{"leave", 1}, {"hover", 0}}, 0, {STATE_HOVER, STATE_NORMAL}},
+    {"pressed, onto a later button", {kLeft, kRight}, -1, true, 50, 50, 250, 50,
+     {{"hover", 1}}, 1, {STATE_NORMAL, STATE_HOVER}},
+    {"pressed, onto an earlier button", {kLeft, kRight}, -1, true, 250, 50, 50, 50,
+     {{"hover", 0}}, 0, {STATE_HOVER, STATE_NORMAL}},
+    {"overlapping: from the first alone into both", {kLeft, kOverlapping}, -1, false, 20, 50, 75,
+     50, {{"hover", 0}, {"hover", 1}}, 1, {STATE_HOVER, STATE_HOVER}},
+    {"overlapping: from the second alone into both", {kLeft, kOverlapping}, -1, false, 130, 50, 75,
+     50, {{"hover", 0}, {"hover", 1}}, 1, {STATE_HOVER, STATE_HOVER}},
+    {"overlapping: from both onto the second alone", {kLeft, kOverlapping}, -1, false, 75, 50, 130,
+     50, {{"leave", 0}, {"hover", 1}}, 1, {STATE_NORMAL, STATE_HOVER}},
+    {"overlapping: from both onto the first alone", {kLeft, kOverlapping}, -1, false, 75, 50, 20,
+     50, {{"leave", 1}, {"hover", 0}}, 0, {STATE_HOVER, STATE_NORMAL}},
+    {"overlapping: from both onto nothing", {kLeft, kOverlapping}, -1, false, 75, 50, 400, 400,
+     {{"leave", 0}, {"leave", 1}}, -1, {STATE_NORMAL, STATE_NORMAL}},
+    {"from a parent and its child onto a later button", {kLeft, {10, 10, 20, 20}, kRight}, 0, false,
+     15, 15, 250, 50, {{"leave", 0}, {"leave", 1}, {"hover", 2}}, 2,
+     {STATE_NORMAL, STATE_NORMAL, STATE_HOVER}},
+    {"from a later button onto a parent and its child", {kLeft, {10, 10, 20, 20}, kRight}, 0,
+     false, 250, 50, 15, 15, {{"leave", 2}, {"hover", 0}, {"hover", 1}}, 1,
+     {STATE_HOVER, STATE_HOVER, STATE_NORMAL}},
+};
+
+TEST_F(Pointer, AJumpLeavesFirstThenEnters) {
+  for (const JumpCase& c : kJumpCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<int32_t> ids;
+    for (const Rect& r : c.buttons) ids.push_back(watched_button(r.x, r.y, r.w, r.h));
+    if (c.parent_of_second >= 0) attach_child(ids[size_t(c.parent_of_second)], ids[1]);
+    move(c.from_x, c.from_y);
+    if (c.press_first) down(c.from_x, c.from_y);
+    calls.clear();
+    take_events();
+
+    move(c.to_x, c.to_y);
+    std::vector<std::string> expected;
+    for (const Call& call : c.calls)
+      expected.push_back(call.what + (" " + std::to_string(ids[size_t(call.button)])));
+    EXPECT_EQ(calls, expected);
+    EXPECT_EQ(objects->current_id, c.current < 0 ? 0u : uint32_t(ids[size_t(c.current)]));
+    std::vector<uint8_t> states;
+    for (int32_t id : ids) states.push_back(node(id).state);
+    EXPECT_EQ(states, c.states);
+    for (int32_t id : ids) remove_object(id);
+  }
+}
+
+// A hover callback that builds the screen anew: every button removed, the same ones created.
+int rebuilds = 0;
+void rebuild_screen();
+void build_screen() {
+  trio.clear();
+  for (int i = 0; i < 3; ++i) {
+    trio.push_back(create_button(0, 0, 100, 100));
+    set_callback(trio.back(), ON_HOVER, rebuild_screen);
+    set_callback(trio.back(), ON_PRESS, rebuild_screen);
+  }
+}
+void rebuild_screen() {
+  // Bounded, so a walk that meets the new buttons ends the test instead of running on.
+  if (++rebuilds > 100) return;
+  for (int32_t id : trio) remove_object(id);
+  build_screen();
+}
+
+TEST_F(Pointer, ACallbackThatRebuildsTheScreenRunsOncePerEvent) {
+  build_screen();
+  for (int event = 1; event <= 4; ++event) {
+    SCOPED_TRACE(event);
+    const std::vector<int32_t> before = trio;
+    if (event % 2)
+      move(50, 50);
+    else
+      down(50, 50);
+    EXPECT_EQ(rebuilds, event);
+    for (int32_t id : trio) {
+      EXPECT_GT(id, before.back()) << "the buttons are new";
+      EXPECT_EQ(node(id).state, STATE_NORMAL) << "new buttons react from the next event on";
+    }
+  }
+  EXPECT_EQ(codes(take_events()), (std::vector<int>{USER_EVENT_HOVER, USER_EVENT_PRESS,
+                                                    USER_EVENT_HOVER, USER_EVENT_PRESS}));
+}
+
+// A hover callback that dispatches the pointer's next event itself, then replaces an object.
+int redispatches = 0;
+bool redispatching = false;
+void redispatch_and_replace() {
+  log_call("hover");
+  if (redispatching || ++redispatches > 100) return;
+  redispatching = true;
+  SDL_Event motion{};
+  motion.type = SDL_MOUSEMOTION;
+  motion.motion.x = 60;
+  motion.motion.y = 60;
+  SDL_PushEvent(&motion);
+  SDL_Event taken;
+  while (poll_event(&taken)) {
+  }
+  remove_object(trio[2]);
+  trio[2] = create_button(0, 0, 100, 100);
+  set_callback(trio[2], ON_HOVER, on_hover);
+  redispatching = false;
+}
+
+TEST_F(Pointer, AnEventDispatchedFromACallbackIsHandledOnceAndPassedOver) {
+  trio.clear();
+  for (int i = 0; i < 3; ++i) trio.push_back(watched_button(0, 0, 100, 100));
+  set_callback(trio[0], ON_HOVER, redispatch_and_replace);
+  const std::vector<int32_t> first = trio;
+  move(50, 50);
+  EXPECT_EQ(redispatches, 1);
+  // The inner event handles all three; the outer one then passes over them and the new button.
+  std::vector<std::string> expected;
+  for (int32_t id : {first[0], first[0], first[1], first[2]})
+    expected.push_back("hover " + std::to_string(id));
+  EXPECT_EQ(calls, expected);
+  EXPECT_EQ(node(trio[2]).state, STATE_NORMAL);
+  EXPECT_EQ(objects->walk_depth, 0u);
+}
+
+// A child whose corner, parent's plus its own, passes 65535 lies there for the pointer as for
+// drawing (tested with the drawing in the renderers' tests): out of reach, not at the wrapped
+// place. One that starts below the limit reaches it.
+TEST_F(Pointer, AChildBeyondSixteenBitsIsNotHitWhereItsCornerWraps) {
+  struct Case {
+    const char* name;
+    int parent_x, parent_y, child_x, child_y, px, py;
+    bool hit;
+  };
+  const Case cases[] = {
+      {"both wrap", 65000, 65000, 1000, 1000, 500, 500, false},
+      {"starts just below the limit", 65000, 0, 500, 100, 65535, 120, true},
+      {"starts on the limit", 65000, 0, 535, 100, 65535, 120, true},
+      {"starts one past the limit", 65000, 0, 536, 100, 0, 120, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t parent = create_panel(c.parent_x, c.parent_y, 10, 10);
+    const int32_t child = watched_button(c.child_x, c.child_y, 100, 50);
+    attach_child(parent, child);
+    calls.clear();
+    move(c.px, c.py);
+    down(c.px, c.py);
+    EXPECT_EQ(node(child).state, c.hit ? STATE_PRESSED : STATE_NORMAL);
+    EXPECT_EQ(calls.size(), c.hit ? 2u : 0u);
+    remove_object(child);
+    remove_object(parent);
   }
 }
 

@@ -436,6 +436,36 @@ TEST_P(Render, ButtonsShowTheLookOfTheirState) {
   }
 }
 
+// A child whose corner, parent's plus its own, passes 65535 is drawn where the sum lies, out of the
+// window, and the pointer finds it there too: at the wrapped place neither shows it.
+TEST_P(Render, AChildBeyondSixteenBitsIsNeitherDrawnNorHitWhereItsCornerWraps) {
+  struct Case {
+    const char* name;
+    int parent_x, parent_y, child_x, child_y;
+    bool there;  // the child lies at (464, 464)
+  };
+  const Case cases[] = {
+      {"x wraps", 65000, 0, 1000, 464, false},
+      {"y wraps", 0, 65000, 464, 1000, false},
+      {"in the window", 300, 400, 164, 64, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t parent = create_panel(c.parent_x, c.parent_y, 10, 10);
+    const int32_t child = create_button(c.child_x, c.child_y, 100, 50);
+    set_state_colours(child, packed(kRed), packed(kGreen), packed(kBlue));
+    attach_child(parent, child);
+    draw();
+    EXPECT_EQ(pixel_at(500, 480), c.there ? kRed : kClear);
+    pointer(SDL_MOUSEMOTION, 500, 480);
+    EXPECT_EQ(node(child).state, c.there ? STATE_HOVER : STATE_NORMAL);
+    draw();
+    EXPECT_EQ(pixel_at(500, 480), c.there ? kGreen : kClear);
+    remove_object(child);
+    remove_object(parent);
+  }
+}
+
 // With a constant blend colour, a translucent image is weakened by the object's alpha as a whole.
 TEST_P(Render, ConstantBlendColourWeakensTheWholeImage) {
   const int32_t panel = create_panel(100, 100, 80, 80);

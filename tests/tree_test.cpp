@@ -258,10 +258,10 @@ TEST_F(Tree, FreedNodesAreTakenAgainLast) {
 // Tree identifiers come from a counter that, in a process old enough, passes 2^31: such an
 // identifier reads as negative, a group handle, and names no object.
 TEST_F(Tree, NegativeIdentifiersNameNoObject) {
-  create(1);
-  objects->top_level.count = 0x7FFFFFFF;
-  const int32_t high = objects_create(objects, KIND_LABEL, 0, 0, 1, 1);
-  ASSERT_EQ(uint32_t(high), 0x80000000u);
+  create(2);
+  // A node whose id word reads as negative, as identifiers past 2^31 - 1 once were.
+  node(L)->id = 0x80000000u;
+  const int32_t high = int32_t(0x80000000u);
   EXPECT_EQ(objects_find(objects, high), nullptr);
   EXPECT_EQ(objects_find(objects, 0), nullptr);
   EXPECT_EQ(objects_find(objects, K), node(K));
@@ -272,6 +272,29 @@ TEST_F(Tree, NegativeIdentifiersNameNoObject) {
   EXPECT_EQ(links(), before);
   EXPECT_EQ(capture_stdout([&] { objects_attach(objects, K, high); }), kAttachRefusedOutput);
   EXPECT_EQ(links(), before);
+  node(L)->id = L;
+}
+
+// The last identifier is 2^31 - 1; after it creation fails as on a spent pool, with nodes left.
+TEST_F(Tree, CreationFailsOnceNoPositiveIdentifierIsLeft) {
+  create(1);
+  objects->top_level.count = 0x7FFFFFFE;
+  const int32_t last = objects_create(objects, KIND_BUTTON, 0, 0, 1, 1);
+  ASSERT_EQ(last, INT32_MAX);
+  EXPECT_EQ(objects_find(objects, last), node(L));
+
+  const Links before = links();
+  const uint32_t changes = objects->tree_changes;
+  for (int kind : {int(KIND_LABEL), int(KIND_BUTTON), int(KIND_PANEL), int(KIND_LIST), 9}) {
+    SCOPED_TRACE(kind);
+    EXPECT_EQ(objects_create(objects, kind, 0, 0, 1, 1), 0);
+    EXPECT_EQ(system_create(system.get(), kind, 0, 0, 1, 1), 0);
+  }
+  EXPECT_EQ(objects->top_level.count, uint32_t(INT32_MAX));
+  EXPECT_EQ(objects->tree_changes, changes);
+  EXPECT_EQ(links(), before) << "no node taken, nothing linked";
+  EXPECT_EQ(objects->free_objects.head.next, node(M));
+  EXPECT_EQ(traversal_ids(objects), (std::vector<uint32_t>{uint32_t(K), uint32_t(INT32_MAX)}));
 }
 
 TEST_F(Tree, TakingATopLevelObjectUnlinksOnlyIt) {

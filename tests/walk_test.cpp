@@ -45,10 +45,12 @@ const WalkCase kWalkCases[] = {
     {"visit attaches an unvisited object under itself", 3, {}, {{1, attach(1, 3)}}, {1, 3, 2}},
     {"a visited object moved ahead is not visited again", 4, {}, {{3, attach(3, 1)}},
      {1, 2, 3, 4}},
-    {"objects created by visits are visited", 2, {}, {{1, create()}, {3, create()}},
-     {1, 2, 3, 4}},
+    {"objects created by visits wait for the next walk", 2, {}, {{1, create()}, {2, create()}},
+     {1, 2}},
     {"last object removes itself and creates", 3, {}, {{3, all({remove(3), create()})}},
-     {1, 2, 3, 4}},
+     {1, 2, 3}},
+    {"a created object attached under an unvisited one still waits", 3, {},
+     {{1, all({create(), attach(2, 4)})}}, {1, 2, 3}},
     {"parent removed before its children's turn", 5, {{2, 4}, {2, 5}}, {{2, remove(2)}},
      {1, 2, 3, 4, 5}},
     {"child removes its parent", 5, {{2, 4}, {2, 5}}, {{4, remove(2)}}, {1, 2, 4, 3, 5}},
@@ -105,8 +107,8 @@ TEST(Walk, SerialWrapStartsTheMarksAfresh) {
   EXPECT_NE(objects->walk_serial, 0u);
 }
 
-// A node freed and taken again within one walk holds a new object, which is visited.
-TEST(Walk, NodeTakenAgainDuringTheWalkIsVisitedAsNewObject) {
+// A node freed and taken again within one walk holds a new object, which waits for the next walk.
+TEST(Walk, NodeTakenAgainDuringTheWalkHoldsANewObjectThatWaits) {
   BareSystem system = make_bare_system();
   ObjectManager* objects = &system->objects;
   for (uint32_t i = 0; i < OBJECT_POOL_SIZE; ++i) objects_create(objects, KIND_LABEL, 0, 0, 1, 1);
@@ -121,8 +123,94 @@ TEST(Walk, NodeTakenAgainDuringTheWalkIsVisitedAsNewObject) {
       ASSERT_EQ(objects->top_level.tail.prev, &objects->nodes[0]);
     }
   });
-  EXPECT_EQ(visits, OBJECT_POOL_SIZE + 1);
-  EXPECT_EQ(last, OBJECT_POOL_SIZE + 1);
+  EXPECT_EQ(visits, OBJECT_POOL_SIZE);
+  EXPECT_EQ(last, OBJECT_POOL_SIZE);
+  visits = 0;
+  objects_walk(objects, [&](ObjectNode* node) { visits += node->id == OBJECT_POOL_SIZE + 1; });
+  EXPECT_EQ(visits, 1u);
+}
+
+TEST(Walk, ObjectsCreatedDuringAWalkTakePartInTheNext) {
+  BareSystem system = make_bare_system();
+  ObjectManager* objects = &system->objects;
+  for (int i = 0; i < 2; ++i) objects_create(objects, KIND_LABEL, 0, 0, 1, 1);
+  Ids first, second;
+  objects_walk(objects, [&](ObjectNode* node) {
+    first.push_back(node->id);
+    objects_create(objects, KIND_LABEL, 0, 0, 1, 1);
+  });
+  objects_walk(objects, [&](ObjectNode* node) { second.push_back(node->id); });
+  EXPECT_EQ(first, Ids({1, 2}));
+  EXPECT_EQ(second, Ids({1, 2, 3, 4}));
+}
+
+// Passes of one walk share its marks: what one pass visited the next passes over.
+TEST(Walk, PassesOfOneWalkVisitEachObjectOnce) {
+  BareSystem system = make_bare_system();
+  ObjectManager* objects = &system->objects;
+  for (int i = 0; i < 5; ++i) objects_create(objects, KIND_LABEL, 0, 0, 1, 1);
+  Ids visited;
+  const uint32_t serial = objects_begin_walk(objects);
+  objects_walk_pass(
+      objects, serial, [](const ObjectNode* node) { return node->id % 2 == 0; },
+      [&](ObjectNode* node) {
+        visited.push_back(node->id);
+        // A change restarts the pass, which asks again of the objects it did not take.
+        if (node->id == 2) objects_remove(objects, 3);
+      });
+  objects_walk_pass(
+      objects, serial, [](const ObjectNode*) { return true; },
+      [&](ObjectNode* node) { visited.push_back(node->id); });
+  objects_end_walk(objects);
+  EXPECT_EQ(visited, Ids({2, 4, 1, 5}));
+  EXPECT_EQ(objects->walk_depth, 0u);
+}
+
+// A walk started inside a visit, as an event dispatched from a callback, is the later one: the
+// walk around it passes over what it visited, also after a change made the outer walk restart.
+// From a high serial too, where the marks must not be cleared under the outer walk.
+TEST(Walk, AWalkInsideAVisitIsPassedOverByTheOuterWalk) {
+  for (uint32_t start : {0u, 0x7FFFFFFFu, 0x80000004u}) {
+    SCOPED_TRACE(start);
+    BareSystem system = make_bare_system();
+    ObjectManager* objects = &system->objects;
+    for (int i = 0; i < 4; ++i) objects_create(objects, KIND_LABEL, 0, 0, 1, 1);
+    objects->walk_serial = start;
+    Ids outer, inner;
+    objects_walk(objects, [&](ObjectNode* node) {
+      outer.push_back(node->id);
+      if (node->id != 2) return;
+      objects_walk(objects, [&](ObjectNode* n) { inner.push_back(n->id); });
+      // Replacing one object restarts the outer walk from the top.
+      objects_remove(objects, 3);
+      objects_create(objects, KIND_LABEL, 0, 0, 1, 1);
+    });
+    EXPECT_EQ(outer, Ids({1, 2}));
+    EXPECT_EQ(inner, Ids({1, 2, 3, 4}));
+    Ids next;
+    objects_walk(objects, [&](ObjectNode* node) { next.push_back(node->id); });
+    EXPECT_EQ(next, Ids({1, 2, 4, 5}));
+  }
+}
+
+// Nested walks that used the serials up visit nothing, and leave the outer walk whole.
+TEST(Walk, NestedWalksPastTheLastSerialVisitNothing) {
+  BareSystem system = make_bare_system();
+  ObjectManager* objects = &system->objects;
+  for (int i = 0; i < 3; ++i) objects_create(objects, KIND_LABEL, 0, 0, 1, 1);
+  Ids outer, inner;
+  objects_walk(objects, [&](ObjectNode* node) {
+    outer.push_back(node->id);
+    if (node->id != 1) return;
+    objects->walk_serial = UINT32_MAX;
+    for (int i = 0; i < 2; ++i) objects_walk(objects, [&](ObjectNode* n) { inner.push_back(n->id); });
+  });
+  EXPECT_EQ(outer, Ids({1, 2, 3}));
+  EXPECT_EQ(inner, Ids());
+  Ids next;
+  objects_walk(objects, [&](ObjectNode* node) { next.push_back(node->id); });
+  EXPECT_EQ(next, Ids({1, 2, 3})) << "between walks the serials start again";
+  EXPECT_EQ(objects->walk_serial, 1u);
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ class Interpreter {
   }
   ObjectNode* node_of(int32_t id) { return &objects_->nodes[model_.live.at(id).node]; }
 
-  // Walks and group visits may run operations of their own; walks do not nest.
+  // Walks and group visits may run operations of their own, walks among them, two deep.
   void step(int depth) {
     ++run_.operations;
     switch (bytes_.u8() % 16) {
@@ -225,7 +225,7 @@ class Interpreter {
       case 11: case 12: add_to_group(); break;
       case 13: query(); break;
       case 14: depth < 2 ? targets(depth) : query(); break;
-      default: depth == 0 ? walk(depth) : query(); break;
+      default: depth < 2 ? walk(depth) : query(); break;
     }
     if (!failed()) check_all();
   }
@@ -414,21 +414,26 @@ class Interpreter {
     if (!failed()) AGREE(expected_next() == 0, "a target the group rule missed");
   }
 
-  // The walk visits the first object of the model's order that it has not visited yet.
+  // The walk visits the first object of the model's order that it has not visited yet and that
+  // existed when it began: identifiers grow, so those created since are the larger ones. What a
+  // walk started inside one of its visits visited counts as visited by it too.
   void walk(int depth) {
     std::set<int32_t> visited;
+    const int32_t last_before = int32_t(model_.created);
     auto expected_next = [&]() -> int32_t {
       for (int32_t id : model_.order())
-        if (!visited.count(id)) return id;
+        if (id <= last_before && !visited.count(id)) return id;
       return 0;
     };
+    open_walks_.push_back(&visited);
     objects_walk(objects_, [&](ObjectNode* node) {
       if (failed()) return;
       const int32_t expected = expected_next();
       AGREE(expected && node == node_of(expected), "object visited by the walk");
-      visited.insert(expected);
+      for (std::set<int32_t>* walk : open_walks_) walk->insert(expected);
       maybe_step_inside(depth);
     });
+    open_walks_.pop_back();
     if (!failed()) AGREE(expected_next() == 0, "an object the walk missed");
   }
 
@@ -576,6 +581,7 @@ class Interpreter {
   const bool unused_every_step_;
   bool check_unused_;
   ModelRun run_;
+  std::vector<std::set<int32_t>*> open_walks_;  // the walks under way, outermost first
 };
 
 }  // namespace
