@@ -28,7 +28,6 @@
 // user event 6 and on_click, for toggles and objects with on_click.
 #include "input/pointer.h"
 
-#include "core/system.h"
 #include "objects/groups.h"
 #include "objects/tree.h"
 
@@ -178,21 +177,12 @@ void objects_handle_motion(ObjectManager* objects, uint16_t x, uint16_t y) {
   objects_end_walk(objects);
 }
 
-void system_handle_motion(NuvraSystem* system, uint16_t x, uint16_t y) {
-  objects_handle_motion(&system->objects, x, y);
-}
-
 // Every button in the mask, the wheel's included, presses alike; only clicks tell them apart.
 void objects_handle_button(ObjectManager* objects, uint16_t x, uint16_t y, uint8_t button,
                            uint8_t type) {
   if (ignored(objects, button)) return;
   objects_walk(objects, [&](ObjectNode* node) { on_button(objects, node, x, y, button, type); });
   if (type == SDL_MOUSEBUTTONUP) click_pass(objects);
-}
-
-void system_handle_button(NuvraSystem* system, uint16_t x, uint16_t y, uint8_t button,
-                          uint8_t type) {
-  objects_handle_button(&system->objects, x, y, button, type);
 }
 
 void objects_set_callback(ObjectManager* objects, int32_t id, int selector, Callback function) {
@@ -209,14 +199,6 @@ void objects_set_callback(ObjectManager* objects, int32_t id, int selector, Call
     node->*slot = function;
     node->has_callbacks = 1;
   });
-}
-
-void system_set_callback(NuvraSystem* system, int32_t id, int selector, Callback function) {
-  objects_set_callback(&system->objects, id, selector, function);
-}
-
-void set_callback(int32_t id, int selector, Callback function) {
-  system_set_callback(g_system, id, selector, function);
 }
 
 uint8_t event_object_kind(const SDL_Event* event) {

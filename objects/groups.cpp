@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/system.h"
 #include "objects/lists.h"
 
 int32_t objects_create_group(ObjectManager* objects) {
@@ -12,9 +11,6 @@ int32_t objects_create_group(ObjectManager* objects) {
   if (node == list_end(&objects->free_groups)) return 0;
   return list_append_numbered(&objects->groups, node);
 }
-
-int32_t system_create_group(NuvraSystem* system) { return objects_create_group(&system->objects); }
-int32_t create_group() { return system_create_group(g_system); }
 
 GroupNode* objects_find_group(ObjectManager* objects, int32_t handle) {
   // Only the low 15 bits choose: bit 15 is forced on, as in every group's id word.
@@ -39,8 +35,3 @@ void objects_add_to_group(ObjectManager* objects, int32_t handle, int32_t id) {
   group->members = members;
   group->member_count = count;
 }
-
-void system_add_to_group(NuvraSystem* system, int32_t handle, int32_t id) {
-  objects_add_to_group(&system->objects, handle, id);
-}
-void add_to_group(int32_t handle, int32_t id) { system_add_to_group(g_system, handle, id); }

@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/system.h"
-
 namespace {
 
 // Serials restart, with the marks cleared, only between walks, and long before they could wrap:
@@ -69,6 +67,8 @@ Corner tree_corner(const ObjectNode* node) {
 }
 
 ObjectNode* objects_find(ObjectManager* objects, int32_t id) {
+  // Every setter finds its objects here, so none can forget to mark the frame as changed.
+  ++objects->draw_changes;
   if (id <= 0) return nullptr;
   ObjectNode* const end = list_end(&objects->top_level);
   for (ObjectNode* node = list_first(&objects->top_level); node != end; node = tree_next(node))
@@ -102,12 +102,6 @@ void objects_attach(ObjectManager* objects, int32_t parent_id, int32_t child_id)
   ++objects->tree_changes;
 }
 
-void system_attach(NuvraSystem* system, int32_t parent, int32_t child) {
-  objects_attach(&system->objects, parent, child);
-}
-void attach_child(int32_t parent, int32_t child) { system_attach(g_system, parent, child); }
-void attach_to_parent(int32_t child, int32_t parent) { system_attach(g_system, parent, child); }
-
 void objects_remove(ObjectManager* objects, int32_t id) {
   ObjectNode* const node = objects_find(objects, id);
   if (!node) return;
@@ -127,9 +121,6 @@ void objects_remove(ObjectManager* objects, int32_t id) {
   list_append(&objects->free_objects, node);
   ++objects->tree_changes;
 }
-
-void system_remove(NuvraSystem* system, int32_t id) { objects_remove(&system->objects, id); }
-void remove_object(int32_t id) { system_remove(g_system, id); }
 
 void objects_query(ObjectManager* objects, uint8_t what, uint8_t which, void* destination) {
   if (!destination) return;
@@ -152,14 +143,9 @@ void objects_query(ObjectManager* objects, uint8_t what, uint8_t which, void* de
   }
 }
 
-void system_query(NuvraSystem* system, int what, int which, void* destination) {
-  objects_query(&system->objects, uint8_t(what), uint8_t(which), destination);
-}
-void query_object(int what, int which, void* destination) {
-  system_query(g_system, what, which, destination);
-}
-
 uint32_t objects_begin_walk(ObjectManager* objects) {
+  // The input handlers walk to change states.
+  ++objects->draw_changes;
   if (objects->walk_depth == 0 && objects->walk_serial >= kWalkSerialRestart) {
     std::memset(objects->visit_mark, 0, sizeof objects->visit_mark);
     objects->walk_serial = 0;

@@ -8,11 +8,11 @@
 
 #include <algorithm>
 
-#include "core/system.h"
-#include "core/window.h"
 #include "objects/lists.h"
 #include "objects/tree.h"
 #include "ops/texture_facts.h"
+#include "platform/gl_extensions.h"
+#include "render/draw_batches.h"
 #include "render/draw_queue.h"
 #include "render/layout.h"
 #include "render/looks.h"
@@ -21,16 +21,8 @@
 
 namespace {
 
-// What the pass keeps from frame to frame.
-struct Kept {
-  TextCache texts;
-  DrawQueue queue;
-  Box last_window;
-};
-Kept* kept = nullptr;
-
 struct Pass {
-  Kept* kept;
+  PassCache* kept;
   TTF_Font* font;
   int32_t W;
   uint16_t H;
@@ -196,9 +188,9 @@ void draw_object(Pass* pass, ObjectNode* node) {
 }  // namespace
 
 void objects_render(ObjectManager* objects) {
-  if (!kept) kept = new Kept{};
-  Pass pass{kept, objects->font, system_get_screen_width(g_system),
-            uint16_t(system_get_screen_height(g_system)), {}, false};
+  PassCache* const kept = pass_cache();
+  const WindowSize size = window_size();
+  Pass pass{kept, objects->font, size.W, size.H, {}, false};
   glGetFloatv(GL_CURRENT_COLOR, pass.colour);
   text_cache_begin_pass(&kept->texts, objects->font_serial);
   // Until the next swap the driver may still draw into a buffer of the size before a resize.
@@ -215,27 +207,3 @@ void objects_render(ObjectManager* objects) {
   glColor4fv(pass.colour);
   kept->last_window = {0, 0, pass.W, pass.H};
 }
-
-namespace {
-
-// Deletes the GL objects too while `context_alive`; otherwise they went with their context.
-void drop_kept(bool context_alive) {
-  if (!kept) return;
-  text_cache_clear(&kept->texts, context_alive);
-  queue_clear(&kept->queue, context_alive);
-  delete kept;
-  kept = nullptr;
-}
-
-}  // namespace
-
-void render_cache_release() { drop_kept(true); }
-
-void render_cache_bound(int32_t width, int32_t height) {
-  if (!kept) kept = new Kept{};
-  text_cache_clear(&kept->texts, true);
-  kept->texts.bound_width = width;
-  kept->texts.bound_height = height;
-}
-
-void render_cache_forget() { drop_kept(false); }

@@ -3,7 +3,8 @@
 
 #include <GL/gl.h>
 
-#include "core/window.h"
+#include "platform/gl_extensions.h"
+#include "render/gl_facts.h"
 #include "render/layout.h"
 #include "render/looks.h"
 
@@ -41,9 +42,8 @@ SDL_Surface* make_text_surface(TextPass* pass, const char* text, SDL_Color colou
 }
 
 void blit_text(SDL_Surface* surface, int x, int y) {
-  // SDL_ttf's colours are not premultiplied: each texel counts by its own coverage.
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  set_blend(kBlendTextPixels);
   // The surface's first row is its top: rows go downward from the anchor.
   glPixelZoom(1.0f, -1.0f);
   // glDrawPixels ignores the modelview: text is placed by window position. Without the entry

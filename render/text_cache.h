@@ -1,6 +1,6 @@
-// render/text_cache.h: texts rendered by SDL_ttf once per (font, text, colour) and kept as their
-// coverage in one alpha-only texture, packed on shelves, bounded in size and evicted a shelf at a
-// time, least recently used first. The whole cache goes when the font changes.
+// render/text_cache.h (internal): texts rendered by SDL_ttf once per (font, text, colour) and kept
+// as their coverage in one alpha-only texture, packed on shelves, bounded in size and evicted a
+// shelf at a time, least recently used first. The whole cache goes when the font changes.
 #pragma once
 #include <GL/gl.h>
 #include <SDL_ttf.h>

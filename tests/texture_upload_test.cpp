@@ -280,6 +280,7 @@ CHILD_SCENARIO(padded_upload) {
 TEST(PaddedUpload, ADriverRefusingTheSizeGetsThePictureInAPowerOfTwoSquare) {
   ChildOptions options;
   options.env = {{"MESA_EXTENSION_OVERRIDE", "-GL_ARB_texture_non_power_of_two"}};
+  skip_leak_check_where_blit_is_refused(options);
   const ChildResult result = run_child("padded_upload", options);
   EXPECT_EQ(result.exit_status, 0) << result.err;
 }
