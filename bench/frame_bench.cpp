@@ -96,7 +96,7 @@ void build_lists(int n) {
 void build_scene(SceneKind kind, int n) {
   open_bench_window();
   if (current.kind == kind && current.n == n) return;
-  remove_all_objects(&g_system->objects, true);
+  remove_all_objects(&g_system->objects);
   set_clear_colour(255, 255, 0, 0);
   const std::vector<uint8_t> pixels = button_pixels();
   const ImageData image{kButtonWidth, kButtonHeight, 32, pixels.data()};

@@ -11,7 +11,6 @@
 
 #include "core/font.h"
 #include "objects/pools.h"
-#include "ops/texture_facts.h"
 #include "render/pass_cache.h"
 
 NuvraSystem* g_system = nullptr;
@@ -105,7 +104,6 @@ void system_shutdown(NuvraSystem* system) {
   if (system == g_system) g_system_running = false;
   // While the window's GL context still exists.
   render_cache_release();
-  forget_texture_facts();
   TTF_Quit();
   SDL_Quit();
 }

@@ -9,7 +9,6 @@
 
 #include "core/system.h"
 #include "platform/gl_extensions.h"
-#include "ops/texture_facts.h"
 #include "render/pass_cache.h"
 
 namespace {
@@ -75,11 +74,9 @@ void apply_swap_interval(NuvraSystem* system) {
 }  // namespace
 
 void system_open_window(NuvraSystem* system, uint16_t width, uint16_t height, uint8_t bpp) {
-  // A window opened again may come with a new GL context, without the textures of the old one.
-  if (system->screen) {
-    render_cache_forget();
-    forget_texture_facts();
-  }
+  // What the drawing pass keeps belongs to the old window's context, still current: deleted now,
+  // since a window opened again may come with a new context, and otherwise stays unused.
+  if (system->screen) render_cache_release();
   apply_swap_interval(system);
   opened_flags = kWindowFlags;
   system->screen = SDL_SetVideoMode(width, height, bpp, opened_flags);

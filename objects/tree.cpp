@@ -37,7 +37,17 @@ void unlink_child(ObjectNode* node) {
   if (node->next != parent) node->next->prev = node->prev;
 }
 
+// The textures of its images go with the object: nothing else holds their names.
+void delete_textures(ObjectNode* node) {
+  if (ButtonData* button = button_data(node))
+    for (StateBlock& look : button->states)
+      if (look.texture) glDeleteTextures(1, &look.texture);
+  if (PanelData* panel = panel_data(node))
+    if (panel->face.texture) glDeleteTextures(1, &panel->face.texture);
+}
+
 void release_payload(ObjectNode* node) {
+  if (node->payload) delete_textures(node);
   if (node->kind == KIND_LIST && node->payload)
     std::free(static_cast<ListData*>(node->payload)->lines);
   std::free(node->payload);

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "objects/groups.h"
-#include "ops/texture_facts.h"
 
 namespace {
 
@@ -60,16 +59,6 @@ std::optional<Converted> convert(const ImageData& image, const PixelFormat& to) 
   return out;
 }
 
-TextureFacts facts_of(const ImageData& image, const PixelFormat& format) {
-  TextureFacts found{image.width, image.height, 255, format.bytes_per_pixel == 3};
-  if (found.alpha_from_colour) return found;
-  const uint32_t row = row_bytes(image.width, 4);
-  for (uint32_t y = 0; y < image.height; ++y)
-    for (uint32_t x = 0; x < image.width; ++x)
-      found.least_alpha = std::min(found.least_alpha, image.pixels[size_t(y) * row + x * 4 + 3]);
-  return found;
-}
-
 // Uploads into the texture bound to *texture; when the driver refuses the size, into the corner
 // of a fresh power-of-two square, recording which part of it the image covers.
 void upload(ObjectNode* node, GLuint* texture, const ImageData& image, const PixelFormat& format) {
@@ -78,15 +67,11 @@ void upload(ObjectNode* node, GLuint* texture, const ImageData& image, const Pix
   }
   glTexImage2D(GL_TEXTURE_2D, 0, format.internal_format, GLsizei(image.width),
                GLsizei(image.height), 0, format.format, format.type, image.pixels);
-  const GLenum error = glGetError();
-  if (error == GL_NO_ERROR) record_texture_facts(*texture, facts_of(image, format));
-  if (error != GL_INVALID_VALUE) return;
+  if (glGetError() != GL_INVALID_VALUE) return;
 
   const uint32_t side = padded_texture_side(image.width, image.height);
-  drop_texture_facts(*texture);
   glDeleteTextures(1, texture);
   glGenTextures(1, texture);
-  drop_texture_facts(*texture);
   glBindTexture(GL_TEXTURE_2D, *texture);
   glTexImage2D(GL_TEXTURE_2D, 0, format.internal_format, GLsizei(side), GLsizei(side), 0,
                format.format, format.type, nullptr);
@@ -99,10 +84,8 @@ void upload(ObjectNode* node, GLuint* texture, const ImageData& image, const Pix
 
 // A fresh texture name in *texture, the one it replaces deleted, bound for the upload.
 void renew_texture(GLuint* texture) {
-  drop_texture_facts(*texture);
   if (*texture) glDeleteTextures(1, texture);
   glGenTextures(1, texture);
-  drop_texture_facts(*texture);
   glBindTexture(GL_TEXTURE_2D, *texture);
 }
 

@@ -7,20 +7,15 @@ namespace {
 
 PassCache* kept = nullptr;
 
-// Deletes the GL objects too while `context_alive`; otherwise they went with their context.
-void drop_kept(bool context_alive) {
+}  // namespace
+
+void render_cache_release() {
   if (!kept) return;
-  text_cache_clear(&kept->texts, context_alive);
-  queue_clear(&kept->queue, context_alive);
+  text_cache_clear(&kept->texts, true);
+  queue_clear(&kept->queue, true);
   delete kept;
   kept = nullptr;
 }
-
-}  // namespace
-
-void render_cache_release() { drop_kept(true); }
-
-void render_cache_forget() { drop_kept(false); }
 
 void render_cache_bound(int32_t width, int32_t height) {
   PassCache* const cache = pass_cache();

@@ -7,7 +7,6 @@
 #include "render/text_cache.h"
 
 void render_cache_release();  // deletes its GL objects, so the context must still be current
-void render_cache_forget();   // for a new context, in which the old objects no longer exist
 
 // Bounds the text texture to width x height texels (0 for the usual bound) and empties the cache;
 // for tests that make it evict, and make texts too wide for it.

@@ -115,6 +115,9 @@ void draw_button(TextPass* pass, ObjectNode* node, uint16_t H) {
 }
 
 void draw_panel(TextPass* pass, ObjectNode* node, uint16_t H) {
+  // As for buttons: an image without alpha takes the colour's, which must not be a translucent
+  // object's left over.
+  set_colour(panel_data(node)->face.colour);
   draw_face(node, edges_of(node, H), panel_data(node)->face);
   draw_object_text(pass, node, H);
 }
