@@ -12,6 +12,7 @@
 #include "objects/placement.h"  // clipping, moving and anchoring
 #include "ops/appearance.h"   // the setters: texts, colours, alphas, borders, visibility
 #include "ops/images.h"       // images for buttons and panels
+#include "ops/behaviour.h"    // enabling, toggles, the press mask, user data
 #include "ops/list_choice.h"  // lists to pick from and scroll
 #include "input/pointer.h"    // pointer events, states, user events and callbacks
 #include "input/list_input.h" // picking list lines, the wheel over lists

@@ -7,6 +7,7 @@ struct NuvraSystem;
 
 inline constexpr int USER_EVENT_HOVER = 1;  // SDL_UserEvent code
 inline constexpr int USER_EVENT_PRESS = 2;
+inline constexpr int USER_EVENT_CLICK = 6;  // toggles and objects with on_click, before it
 
 void objects_handle_motion(ObjectManager*, uint16_t x, uint16_t y);
 void system_handle_motion(NuvraSystem*, uint16_t x, uint16_t y);

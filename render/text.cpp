@@ -6,12 +6,12 @@
 #include "platform/gl_extensions.h"
 #include "render/gl_facts.h"
 #include "render/layout.h"
+#include "render/looks.h"
 
 void draw_object_text(TextPass* pass, ObjectNode* node, uint16_t H) {
   const TextBlock* block = text_block(node);
   if (!block) return;
-  const SDL_Color colour = {block->text_colour[0], block->text_colour[1], block->text_colour[2], 0};
-  SDL_Surface* surface = make_text_surface(pass, block->text, colour);
+  SDL_Surface* surface = make_text_surface(pass, block->text, text_colour_of(node));
   if (!surface) return;
   const Anchor anchor = object_text_anchor(node, block, surface->w, surface->h, H);
   blit_text(surface, anchor.x, anchor.y);
@@ -20,19 +20,19 @@ void draw_object_text(TextPass* pass, ObjectNode* node, uint16_t H) {
 void draw_list_lines(TextPass* pass, ObjectNode* node, uint16_t H) {
   ListData* list = list_data(node);
   if (!list) return;
-  constexpr SDL_Color black = {0, 0, 0, 0};
+  const SDL_Color colour = text_colour_of(node);
   if (list_scrolls(node) || list_selected(list) >= 0) {
     // Only the lines shown, each on its band if selected.
     const ListView view = list_view(pass->font, node);
     for (int32_t row = 0; row < view.shown; ++row) {
       const int32_t i = view.first + row;
       if (i == list_selected(list)) {
-        const uint32_t colour = list_band_colour(list);
-        glColor3f(channel(colour, 0), channel(colour, 8), channel(colour, 16));
+        const uint32_t band_colour = list_band_colour(list);
+        glColor3f(channel(band_colour, 0), channel(band_colour, 8), channel(band_colour, 16));
         const Edges band = list_band_edges(node, row, view, H);
         glRectf(float(band.left), float(band.top), float(band.right), float(band.bottom));
       }
-      SDL_Surface* surface = make_text_surface(pass, list->lines[i], black);
+      SDL_Surface* surface = make_text_surface(pass, list->lines[i], colour);
       if (!surface) continue;
       const Anchor anchor = list_row_anchor(node, row, view, H);
       blit_text(surface, anchor.x, anchor.y);
@@ -40,7 +40,7 @@ void draw_list_lines(TextPass* pass, ObjectNode* node, uint16_t H) {
     return;
   }
   for (int32_t i = 0; i < list->line_count; ++i) {
-    SDL_Surface* surface = make_text_surface(pass, list->lines[i], black);
+    SDL_Surface* surface = make_text_surface(pass, list->lines[i], colour);
     if (!surface) continue;
     const Anchor anchor = list_line_anchor(node, i, surface->h, H);
     blit_text(surface, anchor.x, anchor.y);

@@ -32,6 +32,11 @@ int title_ink(const Picture& window) {
   return ink;
 }
 
+// A point of the list under the veil, clear of the list's lines.
+constexpr int kVeiledX = 240, kVeiledY = 365;
+constexpr Rgba kListFill = rgb(245, 245, 235);
+constexpr int kToggleX = 660, kToggleY = 465;
+
 class Gallery : public testing::Test {
  protected:
   void SetUp() override { start({NUVRA_GALLERY}); }
@@ -120,18 +125,48 @@ TEST_F(Gallery, ChangesTheSizeOfEveryTextFromACallback) {
 // The save slots are picked by a press on a line; the wheel scrolls them a line, so the same
 // point picks the next slot; the band follows the pick.
 TEST_F(Gallery, PicksSaveSlotsWithThePointerAndScrollsThemByTheWheel) {
-  constexpr int kSlotsX = 600, kSlotsY = 430;
+  constexpr int kSlotsX = 440, kSlotsY = 430;
   constexpr Rgba kBand = rgb(250, 200, 110);
-  EXPECT_NE(gallery_->shot().at(483, kSlotsY), kBand);
+  EXPECT_NE(gallery_->shot().at(333, kSlotsY), kBand);
   gallery_->move_to(kSlotsX, kSlotsY);
   gallery_->xdotool({"click", "1"});
   gallery_->expect_line("save slot 1 picked\n");
-  gallery_->shot_until([&](const Picture& p) { return p.at(483, kSlotsY) == kBand; });
+  gallery_->shot_until([&](const Picture& p) { return p.at(333, kSlotsY) == kBand; });
   gallery_->xdotool({"click", "5"});
   gallery_->xdotool({"click", "1"});
   gallery_->expect_line("save slot 2 picked\n");
   gallery_->xdotool({"click", "4"});
-  gallery_->shot_until([&](const Picture& p) { return p.at(483, kSlotsY) != kBand; });
+  gallery_->shot_until([&](const Picture& p) { return p.at(333, kSlotsY) != kBand; });
+
+  const ChildResult result = close();
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+}
+
+// Each click (press and release on the toggle) flips it and shows or hides the veil; a press
+// taken off the toggle before its release clicks nothing.
+TEST_F(Gallery, TheToggleHidesAndShowsTheVeil) {
+  EXPECT_NE(gallery_->shot().at(kVeiledX, kVeiledY), kListFill) << "the veil starts shown";
+
+  gallery_->move_to(kToggleX, kToggleY);
+  gallery_->xdotool({"mousedown", "1"});
+  gallery_->xdotool({"mouseup", "1"});
+  gallery_->expect_line("veil hidden\n");
+  gallery_->shot_until([](const Picture& p) { return p.at(kVeiledX, kVeiledY) == kListFill; });
+
+  // Pressed on the toggle, released on the hide button; the size button's enter comes after the
+  // release, so everything the release wrote is in by then.
+  gallery_->xdotool({"mousedown", "1"});
+  gallery_->move_to(kHideX, kHideY);
+  gallery_->xdotool({"mouseup", "1"});
+  gallery_->move_to(kSizeX, kSizeY);
+  gallery_->expect_line("pointer on the size button\n");
+  const std::string out = gallery_->program().out();
+  EXPECT_EQ(out.find("veil", out.find("veil hidden\n") + 1), std::string::npos) << out;
+
+  gallery_->move_to(kToggleX, kToggleY);
+  gallery_->xdotool({"click", "1"});
+  gallery_->expect_line("veil shown\n");
+  gallery_->shot_until([](const Picture& p) { return p.at(kVeiledX, kVeiledY) != kListFill; });
 
   const ChildResult result = close();
   EXPECT_EQ(result.exit_status, 0) << result.err;
