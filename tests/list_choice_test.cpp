@@ -232,6 +232,50 @@ TEST_F(Lists, TheWheelScrollsSelectableClippedAndScrolledListsAndPressesPlainOne
   }
 }
 
+void on_click() { log_call("click"); }
+
+// The press mask: a list that scrolls scrolls under the wheel whatever the mask, a plain one
+// ignores a wheel outside it; a left press held while scrolling still clicks; a disabled list
+// takes neither presses nor the wheel.
+TEST_F(Lists, TheWheelScrollsWhateverTheMaskAndDisabledListsTakeNothing) {
+  const int32_t id = list(10, true);
+  const int32_t plain = create_list(400, 100, 200, 200);
+  for (int i = 0; i < 10; ++i) add_list_line(plain, "line");
+  for (int32_t each : {id, plain}) {
+    set_callback(each, ON_PRESS, on_press);
+    set_callback(each, ON_CLICK, on_click);
+  }
+  set_press_buttons(0x01);  // the left button alone
+  click(150, 150, SDL_BUTTON_WHEELDOWN);
+  click(450, 150, SDL_BUTTON_WHEELDOWN);
+  EXPECT_EQ(get_list_scroll(id), 1);
+  EXPECT_EQ(objects_find(manager(), plain)->state, STATE_NORMAL);
+  EXPECT_TRUE(calls.empty());
+
+  // Down on line 1 of the view, the wheel, up: one press, the selection, the click.
+  const std::string me = std::to_string(id);
+  set_callback(id, ON_SELECT, on_select);
+  button(150, 105 + pitch_, SDL_BUTTON_LEFT, SDL_MOUSEBUTTONDOWN);
+  click(150, 105 + pitch_, SDL_BUTTON_WHEELDOWN);
+  button(150, 105 + pitch_, SDL_BUTTON_LEFT, SDL_MOUSEBUTTONUP);
+  EXPECT_EQ(calls, (std::vector<std::string>{"press " + me, "select " + me, "click " + me}));
+  EXPECT_EQ(get_selected_line(id), 2);
+  EXPECT_EQ(get_list_scroll(id), 2);
+
+  set_press_buttons(0xFF);
+  set_enabled(id, 0);
+  calls.clear();
+  take_codes();
+  click(150, 105);
+  click(150, 150, SDL_BUTTON_WHEELDOWN);
+  set_press_buttons(0x01);
+  click(150, 150, SDL_BUTTON_WHEELUP);
+  EXPECT_EQ(get_selected_line(id), 2);
+  EXPECT_EQ(get_list_scroll(id), 2);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(take_codes().empty());
+}
+
 // Up and Down with none selected pick line 0; at the ends nothing moves or reports; the first
 // and last; the view follows, scrolling no further than needed.
 TEST_F(Lists, SelectionMovesStopAtTheEndsAndTheViewFollows) {
