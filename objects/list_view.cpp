@@ -13,6 +13,10 @@ int32_t line_height(TTF_Font* font) {
   return font ? TTF_FontHeight(font) : 0;
 }
 
+const ListData* list_of(const ObjectNode* node) {
+  return node->kind == KIND_LIST ? static_cast<const ListData*>(node->payload) : nullptr;
+}
+
 }  // namespace
 
 int32_t list_selected(const ListData* list) { return list->has_selection ? list->selected : -1; }
@@ -27,7 +31,7 @@ uint32_t list_band_colour(const ListData* list) {
 }
 
 bool list_scrolls(const ObjectNode* node) {
-  const ListData* list = list_data(const_cast<ObjectNode*>(node));
+  const ListData* list = list_of(node);
   return list && (list->selectable || list->scroll_set || node->clip);
 }
 
@@ -38,7 +42,7 @@ int32_t list_lines_fitting(TTF_Font* font, const ObjectNode* node) {
 }
 
 int32_t list_last_first_line(TTF_Font* font, const ObjectNode* node) {
-  const ListData* list = list_data(const_cast<ObjectNode*>(node));
+  const ListData* list = list_of(node);
   if (!list) return 0;
   return std::max(0, int32_t(list->line_count) - list_lines_fitting(font, node));
 }
@@ -48,7 +52,7 @@ int32_t list_kept_first_line(TTF_Font* font, const ObjectNode* node, int32_t fir
 }
 
 ListView list_view(TTF_Font* font, const ObjectNode* node) {
-  const ListData* list = list_data(const_cast<ObjectNode*>(node));
+  const ListData* list = list_of(node);
   const int32_t h = line_height(font);
   ListView view = {h, h + 5, 0, list ? list->line_count : 0};
   if (!list || !list_scrolls(node)) return view;
