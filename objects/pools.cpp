@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/system.h"
+#include "objects/index.h"
 #include "objects/lists.h"
 
 namespace {
@@ -61,7 +62,9 @@ int32_t objects_create(ObjectManager* objects, int kind, uint16_t x, uint16_t y,
   // Marked as visited by every walk under way, so the new object takes part from the next one.
   objects->visit_mark[node - objects->nodes] = objects->walk_serial;
   ++objects->tree_changes;
-  return list_append_numbered(&objects->top_level, node);
+  const int32_t id = list_append_numbered(&objects->top_level, node);
+  index_add_object(objects, node);
+  return id;
 }
 
 int32_t system_create(NuvraSystem* system, int kind, int x, int y, int width, int height) {

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <cstdint>
 
+#include "objects/index.h"
+
 struct _TTF_Font;
 typedef struct _TTF_Font TTF_Font;
 
@@ -138,6 +140,8 @@ struct ObjectManager {
   // Set whenever `font` is replaced, from a count shared by the whole process, so a cache of
   // rendered text can tell a new font from an old one whose handle's address was reused.
   uint32_t font_serial;
+  // Lookups by id and handle and the pointer's grid, kept by the tree's operations.
+  ObjectIndex index;
 };
 
 // A node's payload as its kind's record, or null when the node is of another kind.
