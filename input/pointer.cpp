@@ -64,13 +64,22 @@ void pointer_pass(ObjectManager* objects, uint32_t serial, uint16_t x, uint16_t 
     if (!node) break;
     if (passes_over) index_push_frontier(objects, &pass, node);
     objects->visit_mark[node - objects->nodes] = serial;
-    const uint32_t placements = index->placements;
+    const uint32_t placements = index->placements, changes = objects->tree_changes;
+    const OrderKey last = index_key(objects, node);
     visit(node);
-    if (index->placements == placements) continue;
-    // Objects moved: the candidates and their order are read afresh.
-    grid->candidates_used -= count;
-    count = gather();
-    at = 0;
+    if (index->placements != placements) {
+      // Objects moved or changed their rectangles: the candidates are read afresh.
+      grid->candidates_used -= count;
+      count = gather();
+      if (count == UINT32_MAX) break;
+      at = uint32_t(std::upper_bound(found, found + count, last,
+                                     [&](const OrderKey& key, uint16_t candidate) {
+                                       return key < index_key(objects, &objects->nodes[candidate]);
+                                     }) -
+                    found);
+    }
+    // As the plain walk: from the top after a change of the tree, else on from the last visit.
+    if (objects->tree_changes != changes) at = 0;
   }
   if (count == UINT32_MAX) {
     // No room for the candidates: what was passed over is marked, and the plain walk goes on.
@@ -79,6 +88,7 @@ void pointer_pass(ObjectManager* objects, uint32_t serial, uint16_t x, uint16_t 
   } else {
     grid->candidates_used -= count;
   }
+  if (passes_over && serial) index->swept = std::max(index->swept, serial);
   index->passes = pass.outer;
 }
 

@@ -114,7 +114,8 @@ OrderKey index_key(ObjectManager* objects, const ObjectNode* node) {
 
 bool index_visited(ObjectManager* objects, const IndexedPass* pass, const ObjectNode* node) {
   const uint32_t at_pool = pool_index(objects, node);
-  if (objects->visit_mark[at_pool] >= pass->serial) return true;
+  if (objects->visit_mark[at_pool] >= pass->serial || objects->index.swept >= pass->serial)
+    return true;
   const uint64_t moved = objects->index.moved_at[at_pool];
   for (uint32_t i = 0; i < pass->frontier_count; ++i)
     if (pass->frontiers[i].clock >= moved) return index_key(objects, node) < pass->frontiers[i].key;

@@ -55,6 +55,9 @@ struct ObjectIndex {
   // removal leave the order and the rectangles of the others as they were.
   uint32_t placements;
   IndexedPass* passes;            // the indexed passes under way, innermost first
+  // A pass over every object leaves all of them visited: by its walk and by the walks it runs
+  // inside, up to this serial. Cleared with the marks.
+  uint32_t swept;
   HitGrid grid;
 };
 

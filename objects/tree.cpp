@@ -160,6 +160,7 @@ uint32_t objects_begin_walk(ObjectManager* objects) {
   if (objects->walk_depth == 0 && objects->walk_serial >= kWalkSerialRestart) {
     std::memset(objects->visit_mark, 0, sizeof objects->visit_mark);
     objects->walk_serial = 0;
+    objects->index.swept = 0;
   }
   ++objects->walk_depth;
   // Only nested walks can use the range up: the last ones get none and visit nothing.
