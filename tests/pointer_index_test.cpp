@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -286,6 +289,102 @@ TEST_F(PointerIndex, AgreesWithThePlainWalkOnRandomScripts) {
   // The scripts reach what they are for: callbacks and user events in numbers.
   EXPECT_GT(callbacks, 2000u);
   EXPECT_GT(events, 2000u);
+}
+
+// Cases the random scripts reach seldom, each with the entries the plain walk makes: which
+// objects the motion enters, in order.
+using Setup = std::function<void(ObjectManager*)>;
+struct MoveCase {
+  const char* name;
+  Setup build;
+  std::map<uint32_t, Setup> on_enter;  // run once, in the hover callback of that object
+  std::vector<uint32_t> entered;
+};
+
+Setup place(int32_t id, uint16_t x, uint16_t y, uint16_t size) {
+  return [=](ObjectManager* o) {
+    ObjectNode* node = objects_find(o, id);
+    node->x = x;
+    node->y = y;
+    node->width = node->height = size;
+    objects_rect_changed(o, node);
+  };
+}
+Setup all(std::vector<Setup> steps) {
+  return [=](ObjectManager* o) {
+    for (const Setup& step : steps) step(o);
+  };
+}
+Setup attach(int32_t parent, int32_t child) {
+  return [=](ObjectManager* o) { objects_attach(o, parent, child); };
+}
+Setup nested_motion(uint16_t x, uint16_t y) { return [=](ObjectManager*) { motion(x, y); }; }
+// Objects, top-level in this order, at (x, y) with a side of `size`; the pointer comes to (10, 10).
+Setup objects_at(std::vector<std::array<uint16_t, 3>> rects) {
+  return [=](ObjectManager* o) {
+    for (const auto& [x, y, size] : rects) objects_create(o, KIND_BUTTON, x, y, size, size);
+  };
+}
+
+const MoveCase kMoveCases[] = {
+    {"an object moved before the one entered, under the pointer, is entered; one passed over "
+     "before it and moved under the pointer afterwards is not",
+     objects_at({{0, 0, 1}, {300, 300, 9}, {0, 0, 50}, {400, 400, 9}, {0, 0, 50}}),
+     {{3, all({attach(1, 4), place(4, 5, 5, 20)})}, {4, place(2, 0, 0, 50)}},
+     {3, 4, 5}},
+    {"an object moved under the pointer behind the one entered is entered",
+     objects_at({{0, 0, 50}, {300, 300, 9}}), {{1, place(2, 0, 0, 50)}}, {1, 2}},
+    {"a parent's removal moves its children to the end, where they are entered",
+     all({objects_at({{0, 0, 50}, {300, 300, 9}, {0, 0, 50}, {0, 0, 50}}), attach(2, 4)}),
+     {{1, [](ObjectManager* o) { objects_remove(o, 2); }}}, {1, 3, 4}},
+    {"an event dispatched from a callback enters every object, its caller again, and leaves the "
+     "event around it nothing to visit",
+     objects_at({{0, 0, 50}, {0, 0, 50}, {0, 0, 50}}), {{1, nested_motion(10, 10)}},
+     {1, 1, 2, 3}},
+    {"the same at another point: the objects there are entered, those here are not",
+     objects_at({{0, 0, 50}, {0, 0, 50}, {100, 100, 50}}), {{1, nested_motion(110, 110)}},
+     {1, 3}},
+};
+
+const MoveCase* move_case = nullptr;
+std::vector<uint32_t> entered;
+std::vector<uint32_t> acted;
+
+void on_enter() {
+  const uint32_t id = run->objects->current_id;
+  entered.push_back(id);
+  const auto action = move_case->on_enter.find(id);
+  if (action == move_case->on_enter.end()) return;
+  if (std::find(acted.begin(), acted.end(), id) != acted.end()) return;
+  acted.push_back(id);
+  action->second(run->objects);
+}
+
+std::vector<uint32_t> enter_case(bool indexed) {
+  BareSystem store = make_bare_system();
+  Run script{&store->objects, indexed, std::mt19937(1), {}};
+  run = &script;
+  entered.clear();
+  acted.clear();
+  testing::internal::CaptureStdout();
+  move_case->build(run->objects);
+  for (uint32_t id = 1; id <= run->objects->top_level.count; ++id)
+    objects_set_callback(run->objects, int32_t(id), ON_HOVER, on_enter);
+  motion(10, 10);
+  testing::internal::GetCapturedStdout();
+  drain_events();
+  run = nullptr;
+  return entered;
+}
+
+TEST_F(PointerIndex, MovesInTheMiddleOfAnEventAsThePlainWalk) {
+  for (const MoveCase& c : kMoveCases) {
+    SCOPED_TRACE(c.name);
+    move_case = &c;
+    EXPECT_EQ(enter_case(false), c.entered) << "the plain walk";
+    EXPECT_EQ(enter_case(true), c.entered) << "the indexed handlers";
+  }
+  move_case = nullptr;
 }
 
 }  // namespace
