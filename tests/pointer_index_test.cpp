@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
 #include <functional>
 #include <map>
@@ -121,12 +122,14 @@ uint16_t extent() { return uint16_t(roll(6) == 0 ? roll(3000) : roll(kArea / 2))
 std::string snapshot() {
   ObjectManager* const objects = run->objects;
   std::string out = "current " + std::to_string(objects->current_id) + ":";
+  char field[64];
   ObjectNode* const end = list_end(&objects->top_level);
-  for (ObjectNode* node = list_first(&objects->top_level); node != end; node = tree_next(node))
-    out += " " + std::to_string(node->id) + (node->parent ? "c" : "") + "/" +
-           std::to_string(node->state) + std::to_string(node->visible) + "@" +
-           std::to_string(node->x) + "," + std::to_string(node->y) + "+" +
-           std::to_string(node->width) + "x" + std::to_string(node->height);
+  for (ObjectNode* node = list_first(&objects->top_level); node != end; node = tree_next(node)) {
+    const int length = std::snprintf(field, sizeof field, " %u%s/%u%u@%u,%u+%ux%u", node->id,
+                                     node->parent ? "c" : "", node->state, node->visible, node->x,
+                                     node->y, node->width, node->height);
+    out.append(field, size_t(length));
+  }
   return out;
 }
 
