@@ -1,15 +1,15 @@
 // nuvra.h: the whole framework for an application.
 #pragma once
-#include "core/system.h"
-#include "core/window.h"
-#include "core/frame_loop.h"
-#include "core/font.h"
-#include "objects/records.h"
-#include "objects/lists.h"
-#include "objects/pools.h"
-#include "objects/tree.h"
-#include "objects/groups.h"
-#include "ops/appearance.h"
-#include "ops/images.h"
-#include "input/pointer.h"
-#include "render/renderer.h"
+#include "core/system.h"      // the system record, start-up and shut-down
+#include "core/window.h"      // the window, its projection, the GL entry points, the caption
+#include "core/frame_loop.h"  // the event pump, one frame, the frame loop
+#include "core/font.h"        // the one font of all object text
+#include "objects/records.h"  // the records, kinds, states and pool sizes
+#include "objects/lists.h"    // the lists that hold every node
+#include "objects/pools.h"    // creating objects
+#include "objects/tree.h"     // attaching, removal, the query and the walks
+#include "objects/groups.h"   // groups and the group rule
+#include "ops/appearance.h"   // the setters: texts, colours, alphas, borders, visibility
+#include "ops/images.h"       // images for buttons and panels
+#include "input/pointer.h"    // pointer events, states, user events and callbacks
+#include "render/renderer.h"  // the drawing pass

@@ -3,8 +3,9 @@
 
 Usage: chart.py RESULTS_DIR CHART.png PERFORMANCE.md
 
-RESULTS_DIR holds one Google Benchmark JSON file per bench binary, machine.txt and, when the
-frame was profiled, the callgrind output of its passes. The figures replace what stands between
+RESULTS_DIR holds one Google Benchmark JSON file per bench binary, machine.txt, the frame's file
+again from a run on sdl12-compat in sdl12-compat/ and, when the frame was profiled, the callgrind
+output of its passes. The figures replace what stands between
 the markers of the Markdown file; the rest of it is left as it is.
 """
 import glob
@@ -57,6 +58,8 @@ LABELS = {
     "text_buttons/render": "batched, objects_render",
     "text_buttons/render_reference": "reference, objects_render",
     "text_buttons/render_floor": "bare-GL floor, its draw",
+    "text_buttons/pass_after_change_always": "frame loop after one text set, always",
+    "text_buttons/pass_after_change_on_change": "frame loop after one text set, on change",
     "drawing/plain_buttons_pass": "plain buttons, batched pass",
     "drawing/plain_buttons_render": "plain buttons, batched",
     "drawing/plain_buttons_render_reference": "plain buttons, reference",
@@ -275,6 +278,22 @@ def target_lines(runs):
     return lines
 
 
+def compat_lines(runs, compat_runs):
+    """The whole passes on sdl12-compat against the same on classic SDL 1.2."""
+    classic, compat = by_family(runs), by_family(compat_runs)
+    rows = []
+    for family, label in LABELS.items():
+        if not family.endswith("pass") or family not in compat:
+            continue
+        shared = {n: (compat[family][n], classic[family][n])
+                  for n in compat[family] if n in classic.get(family, {})}
+        if shared:
+            rows.append((label, shared))
+    if not rows:
+        return []
+    return sizes_table(rows, lambda pair: f"{pair[0]['seconds'] / pair[1]['seconds']:.2f} ×")
+
+
 def drawer_lines(runs, prefix, cell):
     """A row per drawer that has a family `prefix` + its name."""
     families = by_family(runs)
@@ -477,6 +496,56 @@ def machine(results):
         return []
 
 
+IDLE = [
+    ("idle/gallery_always", "the gallery, REDRAW_ALWAYS"),
+    ("idle/gallery_on_change", "the gallery, REDRAW_ON_CHANGE"),
+    ("idle/gallery_on_change_sdl12_compat", "the gallery, REDRAW_ON_CHANGE, on sdl12-compat"),
+    ("idle/bare_gl_floor", "bare GL: clear and swap every pass"),
+]
+
+
+def idle_figures(runs):
+    """[(label, percent of one core)] of the idle benchmarks that ran."""
+    found = {run["run_name"].split("/iterations")[0]: run for run in runs
+             if run["run_name"].startswith("idle/") and "cpu_percent" in run}
+    return [(label, found[name]["cpu_percent"]) for name, label in IDLE if name in found]
+
+
+def idle_lines(runs):
+    figures = idle_figures(runs)
+    if not figures:
+        return []
+    out = ["### 6. Left alone", "",
+           "Processor time of the whole process, all its threads, per second of wall time, over "
+           "3 s once it has started (percent of one core):", "",
+           "| program | processor |", "|---|---|"]
+    out.extend(f"| {label} | {percent:.2f} % |" for label, percent in figures)
+    out.append("")
+    return out
+
+
+def idle_chart(runs, path):
+    figures = idle_figures(runs)
+    if not figures:
+        return
+    figure, axis = plt.subplots(figsize=(8, 3.2))
+    labels = [label.replace(", ", ",\n", 1) for label, _ in figures]
+    values = [max(percent, 0.01) for _, percent in figures]
+    axis.barh(labels[::-1], values[::-1], color="tab:blue")
+    for y, value in enumerate(values[::-1]):
+        axis.annotate(f"{value:.2f} %", (value, y), va="center", fontsize=8,
+                      xytext=(3, 0), textcoords="offset points")
+    axis.axvline(1, color="grey", linestyle="--", linewidth=1)
+    axis.annotate("1 %", (1, -0.45), fontsize=7, color="grey", xytext=(2, 0),
+                  textcoords="offset points")
+    axis.set_xscale("log")
+    axis.set_xlabel("percent of one core, log scale")
+    axis.tick_params(axis="y", labelsize=8)
+    axis.set_title("Left alone: processor time per second of wall time", fontsize=10)
+    figure.tight_layout()
+    figure.savefig(path, dpi=72)
+
+
 def markdown(runs, results):
     out = []
     info = machine(results)
@@ -538,6 +607,15 @@ def markdown(runs, results):
         out.append("")
         out.extend(origins)
         out.append("")
+    compat = compat_lines(runs, load_runs(os.path.join(results, "sdl12-compat")))
+    if compat:
+        out.append("### On sdl12-compat")
+        out.append("")
+        out.append("Whole passes on sdl12-compat (SDL 1.2 over SDL2) divided by the same on classic "
+                   "SDL 1.2, the medians of two runs of the frame benchmarks, one after the other:")
+        out.append("")
+        out.extend(compat)
+        out.append("")
     process, memory = startup_figures(runs)
     if process or memory:
         out.append("### 5. Start-up")
@@ -564,6 +642,7 @@ def markdown(runs, results):
                        f"{memory['record_kib'] / 1024:.1f} MiB |")
             out.append(f"| the 65,535 button payloads | {memory['payload_kib'] / 1024:.1f} MiB |")
         out.append("")
+    out.extend(idle_lines(runs))
     profiles = {}
     for drawer, label in DRAWERS[:2]:
         profile = profile_figures(results, drawer)
@@ -716,6 +795,7 @@ def main():
     runs = load_runs(results)
     figures, profiles = markdown(runs, results)
     chart(runs, profiles, png)
+    idle_chart(runs, os.path.join(os.path.dirname(png), "idle.png"))
     with open(md) as f:
         text = f.read()
     if BEGIN not in text or END not in text:

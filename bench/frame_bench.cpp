@@ -96,7 +96,7 @@ void build_lists(int n) {
 void build_scene(SceneKind kind, int n) {
   open_bench_window();
   if (current.kind == kind && current.n == n) return;
-  remove_all_objects(&g_system->objects, true);
+  remove_all_objects(&g_system->objects);
   set_clear_colour(255, 255, 0, 0);
   const std::vector<uint8_t> pixels = button_pixels();
   const ImageData image{kButtonWidth, kButtonHeight, 32, pixels.data()};
@@ -185,6 +185,27 @@ void frame_render(benchmark::State& state, SceneKind kind, Drawer drawer) {
         draw_objects(drawer);
         glFinish();
       });
+}
+
+// A pass of the frame loop itself after one text set, in either mode: the change mark costs the
+// setter a store, and the pass that draws for it is the pass of a loop that draws always.
+void change_and_pass() {
+  static bool flip = false;
+  flip = !flip;
+  const ObjectNode* first = list_first(&g_system->objects.top_level);
+  set_text(int32_t(first->id), flip ? "Btn A" : "Btn 1");
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  run_frame_loop();
+  glFinish();
+}
+
+void pass_after_change(benchmark::State& state, int mode) {
+  open_bench_window();
+  set_redraw_mode(mode);
+  timed_frames(state, SceneKind::text_buttons, Drawer::batched, [] {}, change_and_pass);
+  set_redraw_mode(REDRAW_ALWAYS);
 }
 
 // One text of the text-button frame, piece by piece: rendered by SDL_ttf and released, as each
@@ -286,6 +307,14 @@ const bool registered = [] {
     benchmark::RegisterBenchmark(family.name, [family](benchmark::State& state) {
       family.measure(state, family.kind, family.drawer);
     })->Apply(sizes);
+  benchmark::RegisterBenchmark("text_buttons/pass_after_change_always", [](benchmark::State& state) {
+    pass_after_change(state, REDRAW_ALWAYS);
+  })->Apply(sizes);
+  benchmark::RegisterBenchmark("text_buttons/pass_after_change_on_change",
+                               [](benchmark::State& state) {
+                                 pass_after_change(state, REDRAW_ON_CHANGE);
+                               })
+      ->Apply(sizes);
   struct Scene {
     const char* name;
     SceneKind kind;
@@ -343,6 +372,23 @@ BENCH_MODE(profile) {
   CALLGRIND_DUMP_STATS_AT("passes");
   CALLGRIND_STOP_INSTRUMENTATION;
   std::printf("passes %d\n", kPasses);
+  return 0;
+}
+
+// `--mode profile_change always|on_change N`: as profile, passes of the frame loop over N text
+// buttons, each after one text set, in that redraw mode.
+BENCH_MODE(profile_change) {
+  if (argc < 5) return 2;
+  open_bench_window();
+  set_redraw_mode(std::string(argv[3]) == "on_change" ? REDRAW_ON_CHANGE : REDRAW_ALWAYS);
+  prepare(SceneKind::text_buttons, std::atoi(argv[4]), Drawer::batched);
+  for (int i = 0; i < 5; ++i) change_and_pass();
+  CALLGRIND_START_INSTRUMENTATION;
+  CALLGRIND_ZERO_STATS;
+  for (int i = 0; i < 5; ++i) change_and_pass();
+  CALLGRIND_DUMP_STATS_AT("passes");
+  CALLGRIND_STOP_INSTRUMENTATION;
+  std::printf("passes 5\n");
   return 0;
 }
 

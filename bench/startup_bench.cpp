@@ -1,5 +1,7 @@
 // bench/startup_bench.cpp: start-up as a whole process, and the memory it keeps. Each measured
 // process is this binary again, started with --mode.
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +53,32 @@ void startup_memory(benchmark::State& state) {
       cursor = end;
     }
   }
+}
+
+// One child resizes a window of the system 100 times, another a window of SDL alone, between
+// 800 x 600 and 640 x 480, each drawing a frame at every size: what each leaves on the heap (the
+// GL driver's allocations included) and in textures that nothing holds.
+void resize_memory(benchmark::State& state, const char* who) {
+  for (auto _ : state) {
+    std::string report;
+    long heap_kib = 0, textures = 0;
+    if (run_self({"resizes", who}, &report) != 0 ||
+        std::sscanf(report.c_str(), "%ld %ld", &heap_kib, &textures) != 2)
+      return state.SkipWithError("the resizing process failed");
+    state.counters["heap_growth_kib"] = double(heap_kib);
+    state.counters["textures_left"] = double(textures);
+  }
+}
+
+long heap_bytes() {
+  const struct mallinfo2 info = mallinfo2();
+  return long(info.uordblks + info.hblkhd);
+}
+
+int live_textures() {
+  int alive = 0;
+  for (GLuint name = 1; name <= 4096; ++name) alive += glIsTexture(name) ? 1 : 0;
+  return alive;
 }
 
 }  // namespace
@@ -119,6 +147,55 @@ BENCH_MODE(gl_info) {
   return 0;
 }
 
+// `--mode resizes nuvra|sdl`: prints the heap's growth in KiB over 100 resizes, and the textures
+// they added.
+BENCH_MODE(resizes) {
+  constexpr int kResizes = 100;
+  const bool bare = argc > 3 && std::string(argv[3]) == "sdl";
+  SDL_Surface* screen = nullptr;
+  const auto frame = [bare](int width, int height) {
+    glViewport(0, 0, width, height);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!bare) objects_render(&g_system->objects);
+    SDL_GL_SwapBuffers();
+  };
+  if (bare) {
+    SDL_Init(SDL_INIT_VIDEO);
+    // The flags open_window sets.
+    screen = SDL_SetVideoMode(kWindowWidth, kWindowHeight, 32,
+                              SDL_HWSURFACE | SDL_OPENGLBLIT | SDL_RESIZABLE);
+    if (!screen) return 1;
+  } else {
+    open_bench_window();
+    for (int i = 0; i < 100; ++i) {
+      const Cell cell = grid_cell(i, 60, 24);
+      set_text(create_button(cell.x, cell.y, 60, 24), ("Btn " + std::to_string(i + 1)).c_str());
+    }
+  }
+  frame(kWindowWidth, kWindowHeight);
+  const long heap_before = heap_bytes();
+  const int textures_before = live_textures();
+  for (int i = 0; i < kResizes; ++i) {
+    const int width = i % 2 ? kWindowWidth : 640, height = i % 2 ? kWindowHeight : 480;
+    if (bare)
+      screen = SDL_SetVideoMode(width, height, 32, screen->flags);
+    else
+      system_resize_window(g_system, uint16_t(width), uint16_t(height));
+    frame(width, height);
+  }
+  std::printf("%ld %d\n", (heap_bytes() - heap_before) / 1024, live_textures() - textures_before);
+  std::fflush(stdout);
+  if (bare)
+    SDL_Quit();
+  else
+    shutdown_system();
+  return 0;
+}
+
+BENCHMARK_CAPTURE(resize_memory, nuvra, "nuvra")
+    ->Name("memory/resizes_nuvra")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(resize_memory, sdl, "sdl")
+    ->Name("memory/resizes_bare_sdl")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(startup_process)->Name("startup/process")->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(startup_styled)
     ->Name("startup/styled")

@@ -10,8 +10,9 @@ foreach(folder core objects ops input render)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/nuvra
           FILES_MATCHING PATTERN "*.h")
 endforeach()
-# The console layer is the one platform header an application calls.
-install(FILES ${PROJECT_SOURCE_DIR}/platform/console.h
+# The platform headers an application reaches: the console layer, and the GL entry points that
+# core/window.h declares through its include.
+install(FILES ${PROJECT_SOURCE_DIR}/platform/console.h ${PROJECT_SOURCE_DIR}/platform/gl_extensions.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/nuvra/platform)
 
 install(EXPORT NuvraTargets NAMESPACE Nuvra:: DESTINATION ${NUVRA_CMAKE_DIR})

@@ -9,6 +9,8 @@
 
 namespace {
 
+// UTF-8, as every message after start-up is; start-up's own font failure says the same in CP949
+// (core/system.cpp), the encoding of all its texts.
 constexpr char kFontFailed[] = "font 로드에 실패 했습니다.";
 
 // The old handle is closed only once its successor is open: the font is never null.
@@ -26,6 +28,7 @@ void open_font(ObjectManager* objects, const char* path) {
 void objects_number_font(ObjectManager* objects) {
   static uint32_t fonts_opened = 0;
   objects->font_serial = ++fonts_opened;
+  ++objects->draw_changes;
 }
 
 void objects_set_font_file(ObjectManager* objects, const char* path) { open_font(objects, path); }

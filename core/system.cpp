@@ -11,7 +11,6 @@
 
 #include "core/font.h"
 #include "objects/pools.h"
-#include "ops/texture_facts.h"
 #include "render/pass_cache.h"
 
 NuvraSystem* g_system = nullptr;
@@ -33,8 +32,10 @@ constexpr char kSdlInitFailed[] =
 // "\nSDL_ttf 초기화에 실패 했습니다."
 constexpr char kTtfInitFailed[] =
     "\nSDL_ttf \xc3\xca\xb1\xe2\xc8\xad\xbf\xa1 \xbd\xc7\xc6\xd0 \xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9.";
-// "font 로드에 실패 했습니다."
-constexpr char kFontFailed[] = "font \xb7\xce\xb5\xe5\xbf\xa1 \xbd\xc7\xc6\xd0 \xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9.";
+// "font 로드에 실패 했습니다.", CP949 like the rest of start-up; the font setters' failure says
+// the same in UTF-8 (core/font.cpp).
+constexpr char kFontFailed[] =
+    "font \xb7\xce\xb5\xe5\xbf\xa1 \xbd\xc7\xc6\xd0 \xc7\xdf\xbd\xc0\xb4\xcf\xb4\xd9.";
 // "\nSDL 에서 타이머를 생성하지 못했습니다."
 constexpr char kTimerFailed[] =
     "\nSDL \xbf\xa1\xbc\xad \xc5\xb8\xc0\xcc\xb8\xd3\xb8\xa6 \xbb\xfd\xbc\xba\xc7\xcf\xc1\xf6 "
@@ -63,9 +64,16 @@ int create_system() {
 
 void system_init(NuvraSystem* system) {
   std::memset(static_cast<void*>(system), 0, sizeof *system);
+  // sdl12-compat would otherwise draw every GL frame offscreen and scale it onto the window at
+  // each swap, about a millisecond a frame, for a window that is never scaled. A user's own
+  // choice stands; classic SDL ignores the variable.
+  static char no_gl_scaling[] = "SDL12COMPAT_OPENGL_SCALING=0";
+  if (!std::getenv("SDL12COMPAT_OPENGL_SCALING")) putenv(no_gl_scaling);
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0) halt_with_message(kSdlInitFailed);
   if (TTF_Init() != 0) halt_with_message(kTtfInitFailed);
   objects_init(&system->objects);
+  // The first pass of the process draws in every mode.
+  system->redraw_requested = 1;
   // The timer runs until SDL shuts down, so its identifier is not kept.
   if (!SDL_AddTimer(1000, fps_timer_tick, system)) halt_with_message(kTimerFailed);
   std::atomic_ref(system->frame_count).store(0);
@@ -96,7 +104,6 @@ void system_shutdown(NuvraSystem* system) {
   if (system == g_system) g_system_running = false;
   // While the window's GL context still exists.
   render_cache_release();
-  forget_texture_facts();
   TTF_Quit();
   SDL_Quit();
 }

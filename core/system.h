@@ -10,6 +10,11 @@ struct NuvraSystem {
   char fps_text[32];     // "%d / 60 fps" of fps; empty until the first tick
   SDL_Surface* screen;   // null until a window is open
   ObjectManager objects;
+  uint8_t redraw_mode;        // REDRAW_ALWAYS or REDRAW_ON_CHANGE
+  uint8_t redraw_requested;   // the next pass of the loop draws, whatever changed
+  uint32_t drawn_changes;     // objects.draw_changes when the last frame was drawn
+  uint8_t swap_interval_set;  // SDL_GL_SWAP_CONTROL is left alone until set_swap_interval
+  int swap_interval;
 };
 
 extern NuvraSystem* g_system;  // set by create_system, never cleared

@@ -1,4 +1,4 @@
-// core/window.cpp: the window, its projection, the GL report, the extension entry points and the
+// core/window.cpp: the window, its projection, the GL report with the extension lookup, and the
 // small window services.
 #include "core/window.h"
 
@@ -8,17 +8,20 @@
 #include <cstdio>
 
 #include "core/system.h"
-#include "platform/gl_lookup.h"
-#include "ops/texture_facts.h"
+#include "platform/gl_extensions.h"
 #include "render/pass_cache.h"
-
-PFNGLBLENDCOLOREXTPROC ext_glBlendColorEXT = nullptr;
-PFNGLWINDOWPOS2IARBPROC ext_glWindowPos2iARB = nullptr;
 
 namespace {
 
-// SDL_HWSURFACE | SDL_OPENGLBLIT | SDL_RESIZABLE.
-constexpr Uint32 kWindowFlags = 27;
+constexpr Uint32 kWindowFlags = SDL_HWSURFACE | SDL_OPENGLBLIT | SDL_RESIZABLE;
+// sdl12-compat refuses SDL_OPENGLBLIT on drivers without non-power-of-two textures; nothing here
+// blits through the screen surface, so a plain GL window serves as well.
+constexpr Uint32 kPlainGlWindowFlags = SDL_OPENGL | SDL_RESIZABLE;
+
+// The flags of the mode the window was opened with, for its resizes: sdl12-compat leaves
+// SDL_RESIZABLE out of the surface's flags, and handing those back would pin the window's size.
+// SDL 1.2 has one window per process.
+Uint32 opened_flags = kWindowFlags;
 
 constexpr char kWindowFailed[] = "윈도우 창 생성에 실패 했습니다.";
 
@@ -60,17 +63,27 @@ void put_line(const char* text) {
 // one, and drawing must match what is on screen.
 void project_onto_screen(NuvraSystem* system) {
   system_set_projection(system, system->screen->w, system->screen->h);
+  ++system->objects.draw_changes;
+}
+
+// SDL reads it when it sets the next video mode; a driver without swap control ignores it.
+void apply_swap_interval(NuvraSystem* system) {
+  if (system->swap_interval_set) SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, system->swap_interval);
 }
 
 }  // namespace
 
 void system_open_window(NuvraSystem* system, uint16_t width, uint16_t height, uint8_t bpp) {
-  // A window opened again may come with a new GL context, without the textures of the old one.
-  if (system->screen) {
-    render_cache_forget();
-    forget_texture_facts();
+  // What the drawing pass keeps belongs to the old window's context, still current: deleted now,
+  // since a window opened again may come with a new context, and otherwise stays unused.
+  if (system->screen) render_cache_release();
+  apply_swap_interval(system);
+  opened_flags = kWindowFlags;
+  system->screen = SDL_SetVideoMode(width, height, bpp, opened_flags);
+  if (!system->screen) {
+    opened_flags = kPlainGlWindowFlags;
+    system->screen = SDL_SetVideoMode(width, height, bpp, opened_flags);
   }
-  system->screen = SDL_SetVideoMode(width, height, bpp, kWindowFlags);
   if (!system->screen) halt_with_message(kWindowFailed);
   project_onto_screen(system);
 }
@@ -83,15 +96,11 @@ void open_window(int width, int height, int bpp) {
   put_line(kExtensionsStarting);
 
   std::fputs(kBlendColorLooking, stdout);
-  ext_glBlendColorEXT =
-      reinterpret_cast<PFNGLBLENDCOLOREXTPROC>(gl_lookup("glBlendColorEXT", "GL_EXT_blend_color"));
-  if (!ext_glBlendColorEXT) put_line(kBlendColorMissing);
+  if (!gl_find_blend_colour()) put_line(kBlendColorMissing);
   put_line(kLookedUp);
 
   std::fputs(kWindowPosLooking, stdout);
-  ext_glWindowPos2iARB = reinterpret_cast<PFNGLWINDOWPOS2IARBPROC>(
-      gl_lookup("glWindowPos2iARB", "GL_ARB_window_pos"));
-  if (!ext_glWindowPos2iARB) put_line(kWindowPosMissing);
+  if (!gl_find_window_pos()) put_line(kWindowPosMissing);
   // Looked up for the report only: drawing always blends without a constant colour.
   ext_glBlendColorEXT = nullptr;
   put_line(kLookedUp);
@@ -111,15 +120,27 @@ void system_resize_window(NuvraSystem* system, uint16_t width, uint16_t height) 
   const int old_width = system->screen->w;
   const int old_height = system->screen->h;
   const int bpp = system->screen->format->BitsPerPixel;
-  const Uint32 flags = system->screen->flags;
-  system->screen = SDL_SetVideoMode(width, height, bpp, flags);
+  // A zero would give the desktop's size on sdl12-compat; classic SDL keeps the current one.
+  if (width == 0) width = uint16_t(old_width);
+  if (height == 0) height = uint16_t(old_height);
+  apply_swap_interval(system);
+  system->screen = SDL_SetVideoMode(width, height, bpp, opened_flags);
   // Drawing reads the screen every frame, so a refused size falls back to the old one.
-  if (!system->screen) system->screen = SDL_SetVideoMode(old_width, old_height, bpp, flags);
+  if (!system->screen)
+    system->screen = SDL_SetVideoMode(old_width, old_height, bpp, opened_flags);
   if (!system->screen) halt_with_message(kWindowFailed);
   project_onto_screen(system);
 }
 
+void system_set_swap_interval(NuvraSystem* system, int frames) {
+  system->swap_interval = frames < 0 ? 0 : frames;
+  system->swap_interval_set = 1;
+}
+
+void set_swap_interval(int frames) { system_set_swap_interval(g_system, frames); }
+
 void set_clear_colour(int red, int green, int blue, int alpha) {
+  if (g_system) ++g_system->objects.draw_changes;
   glClearColor(uint8_t(red) / 255.0f, uint8_t(green) / 255.0f, uint8_t(blue) / 255.0f,
                uint8_t(alpha) / 255.0f);
 }

@@ -23,7 +23,6 @@
 
 #include <algorithm>
 
-#include "core/system.h"
 #include "objects/groups.h"
 #include "objects/index.h"
 #include "objects/tree.h"
@@ -172,21 +171,12 @@ void objects_handle_motion(ObjectManager* objects, uint16_t x, uint16_t y) {
   objects_end_walk(objects);
 }
 
-void system_handle_motion(NuvraSystem* system, uint16_t x, uint16_t y) {
-  objects_handle_motion(&system->objects, x, y);
-}
-
 // The button number is not looked at: every button, the wheel's included, presses alike.
 void objects_handle_button(ObjectManager* objects, uint16_t x, uint16_t y, uint8_t, uint8_t type) {
   const uint32_t serial = objects_begin_walk(objects);
   pointer_pass(objects, serial, x, y, HIT_COVERING, true, [](const ObjectNode*) { return true; },
                [&](ObjectNode* node) { on_button(objects, node, x, y, type); });
   objects_end_walk(objects);
-}
-
-void system_handle_button(NuvraSystem* system, uint16_t x, uint16_t y, uint8_t button,
-                          uint8_t type) {
-  objects_handle_button(&system->objects, x, y, button, type);
 }
 
 void objects_set_callback(ObjectManager* objects, int32_t id, int selector, Callback function) {
@@ -201,14 +191,6 @@ void objects_set_callback(ObjectManager* objects, int32_t id, int selector, Call
     node->*slot = function;
     node->has_callbacks = 1;
   });
-}
-
-void system_set_callback(NuvraSystem* system, int32_t id, int selector, Callback function) {
-  objects_set_callback(&system->objects, id, selector, function);
-}
-
-void set_callback(int32_t id, int selector, Callback function) {
-  system_set_callback(g_system, id, selector, function);
 }
 
 uint8_t event_object_kind(const SDL_Event* event) {

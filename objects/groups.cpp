@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "core/system.h"
 #include "objects/index.h"
 #include "objects/lists.h"
 
@@ -15,9 +14,6 @@ int32_t objects_create_group(ObjectManager* objects) {
   index_add_group(objects, node);
   return handle;
 }
-
-int32_t system_create_group(NuvraSystem* system) { return objects_create_group(&system->objects); }
-int32_t create_group() { return system_create_group(g_system); }
 
 GroupNode* objects_find_group(ObjectManager* objects, int32_t handle) {
   return index_find_group(objects, handle);
@@ -43,8 +39,3 @@ void objects_add_to_group(ObjectManager* objects, int32_t handle, int32_t id) {
   group->members = members;
   group->member_count = count;
 }
-
-void system_add_to_group(NuvraSystem* system, int32_t handle, int32_t id) {
-  objects_add_to_group(&system->objects, handle, id);
-}
-void add_to_group(int32_t handle, int32_t id) { system_add_to_group(g_system, handle, id); }

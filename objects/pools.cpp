@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/system.h"
 #include "objects/index.h"
 #include "objects/lists.h"
 
@@ -18,10 +17,6 @@ size_t payload_size(uint8_t kind) {
     case KIND_LIST: return sizeof(ListData);
     default: return 0;
   }
-}
-
-int32_t create_in_process(uint8_t kind, int x, int y, int width, int height) {
-  return system_create(g_system, kind, x, y, width, height);
 }
 
 }  // namespace
@@ -62,25 +57,8 @@ int32_t objects_create(ObjectManager* objects, int kind, uint16_t x, uint16_t y,
   // Marked as visited by every walk under way, so the new object takes part from the next one.
   objects->visit_mark[node - objects->nodes] = objects->walk_serial;
   ++objects->tree_changes;
+  ++objects->draw_changes;
   const int32_t id = list_append_numbered(&objects->top_level, node);
   index_add_object(objects, node);
   return id;
-}
-
-int32_t system_create(NuvraSystem* system, int kind, int x, int y, int width, int height) {
-  return objects_create(&system->objects, kind, uint16_t(x), uint16_t(y), uint16_t(width),
-                        uint16_t(height));
-}
-
-int32_t create_label(int x, int y, int width, int height) {
-  return create_in_process(KIND_LABEL, x, y, width, height);
-}
-int32_t create_button(int x, int y, int width, int height) {
-  return create_in_process(KIND_BUTTON, x, y, width, height);
-}
-int32_t create_panel(int x, int y, int width, int height) {
-  return create_in_process(KIND_PANEL, x, y, width, height);
-}
-int32_t create_list(int x, int y, int width, int height) {
-  return create_in_process(KIND_LIST, x, y, width, height);
 }

@@ -1,4 +1,4 @@
-// objects/records.h: the records of the object store, their constants and the pool sizes.
+// objects/records.h: the object store's records, constants and pool sizes (no .cpp: all inline).
 #pragma once
 #include <GL/gl.h>
 #include <cstdint>
@@ -140,6 +140,10 @@ struct ObjectManager {
   // Set whenever `font` is replaced, from a count shared by the whole process, so a cache of
   // rendered text can tell a new font from an old one whose handle's address was reused.
   uint32_t font_serial;
+  // Bumped by every operation that may change what is drawn: object lookups (through which every
+  // setter reaches its objects), creation, walks of the input handlers, font and window changes.
+  // The frame loop compares it with its value at the last drawn frame.
+  uint32_t draw_changes;
   // Lookups by id and handle and the pointer's grid, kept by the tree's operations.
   ObjectIndex index;
 };

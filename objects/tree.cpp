@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/system.h"
 #include "objects/index.h"
 
 namespace {
@@ -37,7 +36,17 @@ void unlink_child(ObjectNode* node) {
   if (node->next != parent) node->next->prev = node->prev;
 }
 
+// The textures of its images go with the object: nothing else holds their names.
+void delete_textures(ObjectNode* node) {
+  if (ButtonData* button = button_data(node))
+    for (StateBlock& look : button->states)
+      if (look.texture) glDeleteTextures(1, &look.texture);
+  if (PanelData* panel = panel_data(node))
+    if (panel->face.texture) glDeleteTextures(1, &panel->face.texture);
+}
+
 void release_payload(ObjectNode* node) {
+  if (node->payload) delete_textures(node);
   if (node->kind == KIND_LIST && node->payload)
     std::free(static_cast<ListData*>(node->payload)->lines);
   std::free(node->payload);
@@ -66,7 +75,11 @@ Corner tree_corner(const ObjectNode* node) {
   return corner;
 }
 
-ObjectNode* objects_find(ObjectManager* objects, int32_t id) { return index_find(objects, id); }
+ObjectNode* objects_find(ObjectManager* objects, int32_t id) {
+  // Every setter finds its objects here, so none can forget to mark the frame as changed.
+  ++objects->draw_changes;
+  return index_find(objects, id);
+}
 
 ObjectNode* objects_take_top_level(ObjectManager* objects, int32_t id) {
   ObjectNode* node = find_top_level(objects, id);
@@ -96,12 +109,6 @@ void objects_attach(ObjectManager* objects, int32_t parent_id, int32_t child_id)
   ++objects->tree_changes;
 }
 
-void system_attach(NuvraSystem* system, int32_t parent, int32_t child) {
-  objects_attach(&system->objects, parent, child);
-}
-void attach_child(int32_t parent, int32_t child) { system_attach(g_system, parent, child); }
-void attach_to_parent(int32_t child, int32_t parent) { system_attach(g_system, parent, child); }
-
 void objects_remove(ObjectManager* objects, int32_t id) {
   ObjectNode* const node = objects_find(objects, id);
   if (!node) return;
@@ -125,9 +132,6 @@ void objects_remove(ObjectManager* objects, int32_t id) {
   ++objects->tree_changes;
 }
 
-void system_remove(NuvraSystem* system, int32_t id) { objects_remove(&system->objects, id); }
-void remove_object(int32_t id) { system_remove(g_system, id); }
-
 void objects_query(ObjectManager* objects, uint8_t what, uint8_t which, void* destination) {
   if (!destination) return;
   if (what == QUERY_ID && which == QUERY_CURRENT) {
@@ -149,14 +153,9 @@ void objects_query(ObjectManager* objects, uint8_t what, uint8_t which, void* de
   }
 }
 
-void system_query(NuvraSystem* system, int what, int which, void* destination) {
-  objects_query(&system->objects, uint8_t(what), uint8_t(which), destination);
-}
-void query_object(int what, int which, void* destination) {
-  system_query(g_system, what, which, destination);
-}
-
 uint32_t objects_begin_walk(ObjectManager* objects) {
+  // The input handlers walk to change states.
+  ++objects->draw_changes;
   if (objects->walk_depth == 0 && objects->walk_serial >= kWalkSerialRestart) {
     std::memset(objects->visit_mark, 0, sizeof objects->visit_mark);
     objects->walk_serial = 0;

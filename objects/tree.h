@@ -12,7 +12,8 @@ inline constexpr uint8_t QUERY_CURRENT = 0;
 inline constexpr uint8_t QUERY_NEIGHBOUR = 1;
 
 ObjectNode* tree_next(ObjectNode*);  // pre-order: parent, its children, the next top-level object
-ObjectNode* objects_find(ObjectManager*, int32_t id);  // ids below 1 name no object
+// Ids below 1 name no object. Every lookup counts as a change of what is drawn (see draw_changes).
+ObjectNode* objects_find(ObjectManager*, int32_t id);
 // Drawn and reached by the pointer: visible itself and, for a child, a visible parent.
 bool tree_shown(const ObjectNode*);
 ObjectNode* objects_take_top_level(ObjectManager*, int32_t id);

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/system.h"
 #include "objects/groups.h"
 
 namespace {
@@ -132,68 +131,4 @@ void objects_set_state_colours(ObjectManager* objects, int32_t id, uint32_t norm
       button->states[STATE_PRESSED].colour = pressed;
     }
   });
-}
-
-// ---- System and process-wide forms: the same setters on a system's or g_system's manager.
-
-void system_set_text_offset(NuvraSystem* s, int32_t id, int16_t dx, int16_t dy) {
-  objects_set_text_offset(&s->objects, id, dx, dy);
-}
-void system_set_text_align(NuvraSystem* s, int32_t id, uint8_t h, uint8_t v) {
-  objects_set_text_align(&s->objects, id, h, v);
-}
-void system_set_text(NuvraSystem* s, int32_t id, const char* text) {
-  objects_set_text(&s->objects, id, text);
-}
-void system_add_list_line(NuvraSystem* s, int32_t id, const char* text) {
-  objects_add_list_line(&s->objects, id, text);
-}
-void system_set_translucent(NuvraSystem* s, int32_t id, uint8_t t) {
-  objects_set_translucent(&s->objects, id, t);
-}
-void system_set_state_alphas(NuvraSystem* s, int32_t id, uint8_t n, uint8_t h, uint8_t p) {
-  objects_set_state_alphas(&s->objects, id, n, h, p);
-}
-void system_set_panel_alpha(NuvraSystem* s, int32_t id, uint8_t alpha) {
-  objects_set_panel_alpha(&s->objects, id, alpha);
-}
-void system_hide_object(NuvraSystem* s, int32_t id) { objects_hide_object(&s->objects, id); }
-void system_show_object(NuvraSystem* s, int32_t id) { objects_show_object(&s->objects, id); }
-void system_set_visible(NuvraSystem* s, int32_t id, uint8_t visible) {
-  objects_set_visible(&s->objects, id, visible);
-}
-void system_set_state_borders(NuvraSystem* s, int32_t id, uint8_t n, uint8_t h, uint8_t p) {
-  objects_set_state_borders(&s->objects, id, n, h, p);
-}
-void system_set_panel_border(NuvraSystem* s, int32_t id, uint8_t border) {
-  objects_set_panel_border(&s->objects, id, border);
-}
-void system_set_fill_colour(NuvraSystem* s, int32_t id, uint32_t colour) {
-  objects_set_fill_colour(&s->objects, id, colour);
-}
-void system_set_state_colours(NuvraSystem* s, int32_t id, uint32_t n, uint32_t h, uint32_t p) {
-  objects_set_state_colours(&s->objects, id, n, h, p);
-}
-
-void set_text_offset(int32_t id, int16_t dx, int16_t dy) {
-  system_set_text_offset(g_system, id, dx, dy);
-}
-void set_text_align(int32_t id, uint8_t h, uint8_t v) { system_set_text_align(g_system, id, h, v); }
-void set_text(int32_t id, const char* text) { system_set_text(g_system, id, text); }
-void add_list_line(int32_t id, const char* text) { system_add_list_line(g_system, id, text); }
-void set_translucent(int32_t id, uint8_t t) { system_set_translucent(g_system, id, t); }
-void set_state_alphas(int32_t id, uint8_t n, uint8_t h, uint8_t p) {
-  system_set_state_alphas(g_system, id, n, h, p);
-}
-void set_panel_alpha(int32_t id, uint8_t alpha) { system_set_panel_alpha(g_system, id, alpha); }
-void hide_object(int32_t id) { system_hide_object(g_system, id); }
-void show_object(int32_t id) { system_show_object(g_system, id); }
-void set_visible(int32_t id, uint8_t visible) { system_set_visible(g_system, id, visible); }
-void set_state_borders(int32_t id, uint8_t n, uint8_t h, uint8_t p) {
-  system_set_state_borders(g_system, id, n, h, p);
-}
-void set_panel_border(int32_t id, uint8_t border) { system_set_panel_border(g_system, id, border); }
-void set_fill_colour(int32_t id, uint32_t colour) { system_set_fill_colour(g_system, id, colour); }
-void set_state_colours(int32_t id, uint32_t n, uint32_t h, uint32_t p) {
-  system_set_state_colours(g_system, id, n, h, p);
 }

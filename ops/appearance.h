@@ -5,7 +5,8 @@
 #include <cstdint>
 struct NuvraSystem; struct ObjectManager;
 
-// Text: labels, buttons and panels. set_text also centres the text.
+// Text: labels, buttons and panels. set_text also centres the text. Texts and list lines keep at
+// most 63 bytes, cut before a UTF-8 sequence that would not fit whole.
 void objects_set_text_offset(ObjectManager*, int32_t id, int16_t dx, int16_t dy);
 void system_set_text_offset(NuvraSystem*, int32_t id, int16_t dx, int16_t dy);
 void set_text_offset(int32_t id, int16_t dx, int16_t dy);
@@ -16,7 +17,7 @@ void objects_set_text(ObjectManager*, int32_t id, const char* text);
 void system_set_text(NuvraSystem*, int32_t id, const char* text);
 void set_text(int32_t id, const char* text);
 
-// Lists: one more line at the end, at most 255.
+// Lists: one more line at the end, at most 255, cut as set_text cuts.
 void objects_add_list_line(ObjectManager*, int32_t id, const char* text);
 void system_add_list_line(NuvraSystem*, int32_t id, const char* text);
 void add_list_line(int32_t id, const char* text);

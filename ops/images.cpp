@@ -7,19 +7,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
-#include "core/system.h"
 #include "objects/groups.h"
-#include "ops/texture_facts.h"
 
 namespace {
-
-std::unordered_map<GLuint, TextureFacts>& facts() {
-  static std::unordered_map<GLuint, TextureFacts> by_texture;
-  return by_texture;
-}
 
 struct PixelFormat {
   uint32_t bytes_per_pixel;
@@ -67,16 +59,6 @@ std::optional<Converted> convert(const ImageData& image, const PixelFormat& to) 
   return out;
 }
 
-TextureFacts facts_of(const ImageData& image, const PixelFormat& format) {
-  TextureFacts found{image.width, image.height, 255, format.bytes_per_pixel == 3};
-  if (found.alpha_from_colour) return found;
-  const uint32_t row = row_bytes(image.width, 4);
-  for (uint32_t y = 0; y < image.height; ++y)
-    for (uint32_t x = 0; x < image.width; ++x)
-      found.least_alpha = std::min(found.least_alpha, image.pixels[size_t(y) * row + x * 4 + 3]);
-  return found;
-}
-
 // Uploads into the texture bound to *texture; when the driver refuses the size, into the corner
 // of a fresh power-of-two square, recording which part of it the image covers.
 void upload(ObjectNode* node, GLuint* texture, const ImageData& image, const PixelFormat& format) {
@@ -85,15 +67,11 @@ void upload(ObjectNode* node, GLuint* texture, const ImageData& image, const Pix
   }
   glTexImage2D(GL_TEXTURE_2D, 0, format.internal_format, GLsizei(image.width),
                GLsizei(image.height), 0, format.format, format.type, image.pixels);
-  const GLenum error = glGetError();
-  if (error == GL_NO_ERROR) facts()[*texture] = facts_of(image, format);
-  if (error != GL_INVALID_VALUE) return;
+  if (glGetError() != GL_INVALID_VALUE) return;
 
   const uint32_t side = padded_texture_side(image.width, image.height);
-  facts().erase(*texture);
   glDeleteTextures(1, texture);
   glGenTextures(1, texture);
-  facts().erase(*texture);
   glBindTexture(GL_TEXTURE_2D, *texture);
   glTexImage2D(GL_TEXTURE_2D, 0, format.internal_format, GLsizei(side), GLsizei(side), 0,
                format.format, format.type, nullptr);
@@ -106,10 +84,8 @@ void upload(ObjectNode* node, GLuint* texture, const ImageData& image, const Pix
 
 // A fresh texture name in *texture, the one it replaces deleted, bound for the upload.
 void renew_texture(GLuint* texture) {
-  facts().erase(*texture);
   if (*texture) glDeleteTextures(1, texture);
   glGenTextures(1, texture);
-  facts().erase(*texture);
   glBindTexture(GL_TEXTURE_2D, *texture);
 }
 
@@ -163,19 +139,15 @@ void objects_upload_button_images(ObjectManager* objects, int32_t id, const Imag
   });
 }
 
-void system_load_button_images(NuvraSystem* system, int32_t id, const char* normal,
-                               const char* hover, const char* pressed) {
+void objects_load_button_images(ObjectManager* objects, int32_t id, const char* normal,
+                                const char* hover, const char* pressed) {
   if (!normal || !hover || !pressed) return;
   const char* paths[3] = {normal, hover, pressed};
   SDL_Surface* surfaces[3];
   if (!load_all(paths, surfaces, 3)) return;
   const ImageData images[3] = {describe(surfaces[0]), describe(surfaces[1]), describe(surfaces[2])};
-  objects_upload_button_images(&system->objects, id, &images[0], &images[1], &images[2]);
+  objects_upload_button_images(objects, id, &images[0], &images[1], &images[2]);
   for (SDL_Surface* surface : surfaces) SDL_FreeSurface(surface);
-}
-
-void load_button_images(int32_t id, const char* normal, const char* hover, const char* pressed) {
-  system_load_button_images(g_system, id, normal, hover, pressed);
 }
 
 void objects_upload_panel_image(ObjectManager* objects, int32_t id, const ImageData* image) {
@@ -190,15 +162,13 @@ void objects_upload_panel_image(ObjectManager* objects, int32_t id, const ImageD
   });
 }
 
-void system_load_panel_image(NuvraSystem* system, int32_t id, const char* path) {
+void objects_load_panel_image(ObjectManager* objects, int32_t id, const char* path) {
   SDL_Surface* surface;
   if (!path || !load_all(&path, &surface, 1)) return;
   const ImageData image = describe(surface);
-  objects_upload_panel_image(&system->objects, id, &image);
+  objects_upload_panel_image(objects, id, &image);
   SDL_FreeSurface(surface);
 }
-
-void load_panel_image(int32_t id, const char* path) { system_load_panel_image(g_system, id, path); }
 
 uint32_t padded_texture_side(uint32_t width, uint32_t height) {
   const uint32_t longer = std::max(width, height);
@@ -206,10 +176,3 @@ uint32_t padded_texture_side(uint32_t width, uint32_t height) {
   while (side <= longer && side < 0x80000000u) side *= 2;
   return side;
 }
-
-const TextureFacts* texture_facts(GLuint texture) {
-  const auto found = facts().find(texture);
-  return found == facts().end() ? nullptr : &found->second;
-}
-
-void forget_texture_facts() { facts().clear(); }

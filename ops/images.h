@@ -10,13 +10,16 @@ struct ImageData {
   const uint8_t* pixels;  // rows top first, each padded to 4 bytes as SDL_image delivers them
 };
 
-// Manager forms upload decoded images; the others read files. All accept group handles.
+// Upload forms take decoded images; the load forms read files. All accept group handles.
 void objects_upload_button_images(ObjectManager*, int32_t id, const ImageData* normal,
                                   const ImageData* hover, const ImageData* pressed);
+void objects_load_button_images(ObjectManager*, int32_t id, const char* normal, const char* hover,
+                                const char* pressed);
 void system_load_button_images(NuvraSystem*, int32_t id, const char* normal, const char* hover,
                                const char* pressed);
 void load_button_images(int32_t id, const char* normal, const char* hover, const char* pressed);
 void objects_upload_panel_image(ObjectManager*, int32_t id, const ImageData* image);
+void objects_load_panel_image(ObjectManager*, int32_t id, const char* path);
 void system_load_panel_image(NuvraSystem*, int32_t id, const char* path);
 void load_panel_image(int32_t id, const char* path);
 

@@ -1,4 +1,4 @@
-// platform/gl_lookup.h: finds a GL extension function, or null when the driver lacks it.
+// platform/gl_lookup.h (internal): finds a GL extension function, or null when the driver lacks it.
 #pragma once
 
 // Needs a current context. Null unless the driver lists `extension` in GL_EXTENSIONS: a bare

@@ -1,7 +1,8 @@
-// render/draw_queue.h: the draws of one pass gathered into batches of one GL set-up each, drawn
-// with one call per batch. Painter's order holds: a draw joins an earlier batch only when it
-// overlaps no draw of any batch after that one. A draw that a later opaque one covers wholly is
-// dropped: every pixel it would change is written again regardless of what it held.
+// render/draw_queue.h (internal): the draws of one pass gathered into batches of one GL set-up
+// each, which draw_batches.h draws with one call per batch. Painter's order holds: a draw joins an
+// earlier batch only when it overlaps no draw of any batch after that one. A draw that a later
+// opaque one covers wholly is dropped: every pixel it would change is written again regardless of
+// what it held.
 #pragma once
 #include <GL/gl.h>
 #include <SDL_ttf.h>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "render/layout.h"
+
+inline constexpr uint32_t kNone = UINT32_MAX;  // no command, batch or cell entry
 
 // The GL set-up a batch is drawn with.
 enum class Pipe : uint8_t {
@@ -112,8 +115,5 @@ void queue_atlas_text(DrawQueue*, const Box& quad, int32_t atlas_x, int32_t atla
                       const float colour[4]);
 void queue_pixels_text(DrawQueue*, Anchor, int32_t w, int32_t h, const char* text,
                        SDL_Color colour);
-// Draws every queued command and empties the queue; leaves texturing, the alpha test and blending
-// off, polygons filled and lines 1 wide.
-void queue_flush(DrawQueue*, const DrawTargets&);
-// Deletes the buffers when `delete_buffers` (the context is current); otherwise only forgets them.
-void queue_clear(DrawQueue*, bool delete_buffers);
+// Empties the queue of its commands and batches; the window, cells and buffers stay.
+void queue_reset(DrawQueue*);

@@ -1,6 +1,8 @@
 // render/layout.cpp: object edges and text anchors.
 #include "render/layout.h"
 
+#include <SDL.h>
+
 namespace {
 
 // Where a text `size` long starts within an object's `extent`: at its start, centred, or at its
@@ -14,6 +16,11 @@ int32_t aligned_start(uint8_t align, int32_t extent, int32_t size) {
 }
 
 }  // namespace
+
+WindowSize window_size() {
+  const SDL_Surface* const screen = SDL_GetVideoSurface();
+  return {screen->w, uint16_t(screen->h)};
+}
 
 Edges edges_of(const ObjectNode* node, uint16_t H) {
   const Corner corner = tree_corner(node);

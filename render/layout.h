@@ -1,10 +1,18 @@
-// render/layout.h: where objects and their texts land in GL window coordinates (origin at the
-// bottom-left), shared by both drawing passes so they place every pixel alike.
+// render/layout.h (internal): where objects and their texts land in GL window coordinates (origin
+// at the bottom-left), shared by both drawing passes so they place every pixel alike.
 #pragma once
 #include <cstdint>
 
 #include "objects/records.h"
 #include "objects/tree.h"  // tree_corner: where an object is drawn, as the pointer finds it
+
+// The window's size, from SDL's video surface, which is the surface the window opened and resized:
+// the one place either pass reads it. Needs an open window.
+struct WindowSize {
+  int32_t W;
+  uint16_t H;
+};
+WindowSize window_size();
 
 // An object's edges in GL window coordinates, in 32 bits so nothing wraps: an object reaching
 // below the window gets a negative bottom.

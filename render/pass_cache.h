@@ -1,11 +1,20 @@
-// render/pass_cache.h: what the drawing pass keeps from frame to frame (rendered texts in a
-// texture, reusable buffers), which belongs to the window's GL context.
+// render/pass_cache.h (internal): what the drawing pass keeps from frame to frame (rendered texts
+// in a texture, reusable buffers), which belongs to the window's GL context.
 #pragma once
 #include <cstdint>
 
+#include "render/draw_queue.h"
+#include "render/text_cache.h"
+
 void render_cache_release();  // deletes its GL objects, so the context must still be current
-void render_cache_forget();   // for a new context, in which the old objects no longer exist
 
 // Bounds the text texture to width x height texels (0 for the usual bound) and empties the cache;
 // for tests that make it evict, and make texts too wide for it.
 void render_cache_bound(int32_t width, int32_t height);
+
+struct PassCache {
+  TextCache texts;
+  DrawQueue queue;
+  Box last_window;
+};
+PassCache* pass_cache();  // made on first use, until it is released or forgotten

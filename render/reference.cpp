@@ -5,10 +5,10 @@
 
 #include <GL/gl.h>
 
-#include "core/system.h"
-#include "core/window.h"
 #include "objects/lists.h"
 #include "objects/tree.h"
+#include "platform/gl_extensions.h"
+#include "render/gl_facts.h"
 #include "render/layout.h"
 #include "render/text.h"
 
@@ -28,25 +28,20 @@ void blend_translucent_image(uint8_t alpha) {
   if (ext_glBlendColorEXT) {
     // The whole image weakened by the object's alpha.
     ext_glBlendColorEXT(1.0f, 1.0f, 1.0f, alpha / 255.0f);
-    glBlendFunc(GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA);
+    set_blend(kBlendByConstantAlpha);
   } else {
     // Each texel by its own alpha; the object's alpha plays no part.
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    set_blend(kBlendBySourceAlpha);
   }
 }
 
 void image_quad(const ObjectNode* node, const Edges& edges, GLuint texture, uint8_t alpha) {
   glBindTexture(GL_TEXTURE_2D, texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+  set_image_filters();
   glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   glEnable(GL_TEXTURE_2D);
   glEnable(GL_ALPHA_TEST);
-  // Texels of 8-bit alpha 230 and above are drawn. GL_GREATER with 0.9 means the same, but Mesa
-  // rounds that reference to 230 and then discards 230 as well.
-  glAlphaFunc(GL_GEQUAL, 230 / 255.0f);
+  set_alpha_test();
   if (node->translucent) blend_translucent_image(alpha);
 
   // A padded texture holds the image in its top-left part only.
@@ -95,7 +90,7 @@ void draw_face(const ObjectNode* node, const Edges& edges, const StateBlock& fac
     glEnable(GL_BLEND);
     glColor4f(channel(face.colour, 0), channel(face.colour, 8), channel(face.colour, 16),
               face.alpha / 255.0f);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    set_blend(kBlendBySourceAlpha);
     fill_rect(edges);
     glDisable(GL_BLEND);
   } else {
@@ -119,6 +114,9 @@ void draw_button(TextPass* pass, ObjectNode* node, uint16_t H) {
 }
 
 void draw_panel(TextPass* pass, ObjectNode* node, uint16_t H) {
+  // As for buttons: an image without alpha takes the colour's, which must not be a translucent
+  // object's left over.
+  set_colour(panel_data(node)->face.colour);
   draw_face(node, edges_of(node, H), panel_data(node)->face);
   draw_object_text(pass, node, H);
 }
@@ -137,7 +135,7 @@ void objects_render_reference(ObjectManager* objects) {
   for (ObjectNode* node = list_first(&objects->top_level); node != end; node = tree_next(node)) {
     if (!tree_shown(node)) continue;
     // Read afresh, never kept: after a resize the next frame is laid out for the new height.
-    const uint16_t H = uint16_t(system_get_screen_height(g_system));
+    const uint16_t H = window_size().H;
     switch (node->kind) {
       case KIND_LABEL: draw_label(&pass, node, H); break;
       case KIND_BUTTON: draw_button(&pass, node, H); break;

@@ -8,11 +8,10 @@
 
 #include <algorithm>
 
-#include "core/system.h"
-#include "core/window.h"
 #include "objects/lists.h"
 #include "objects/tree.h"
-#include "ops/texture_facts.h"
+#include "platform/gl_extensions.h"
+#include "render/draw_batches.h"
 #include "render/draw_queue.h"
 #include "render/layout.h"
 #include "render/pass_cache.h"
@@ -20,16 +19,8 @@
 
 namespace {
 
-// What the pass keeps from frame to frame.
-struct Kept {
-  TextCache texts;
-  DrawQueue queue;
-  Box last_window;
-};
-Kept* kept = nullptr;
-
 struct Pass {
-  Kept* kept;
+  PassCache* kept;
   TTF_Font* font;
   int32_t W;
   uint16_t H;
@@ -58,19 +49,21 @@ void fill(Pass* pass, const Edges& edges, bool opaque) {
   queue_fill(&pass->kept->queue, edges, pass->colour, opaque);
 }
 
-// Whether every pixel of an unblended image passes the alpha test. Linear filtering mixes at
-// most one texel from beyond the image's edge into a pixel, with a weight that stays near 0 while
-// the image is drawn no larger than its texels: then an image whose texels all have alpha 232 or
-// more (230 passes) shows every pixel; without an alpha channel the current colour's alpha
-// decides. The colour must pass as well: a texture that was never filled shows the colour.
-bool image_covers(const Pass* pass, const ObjectNode* node, const Edges& edges, GLuint texture) {
-  constexpr uint8_t kSurelyShown = 232;
-  const TextureFacts* facts = texture_facts(texture);
-  return facts && !node->translucent && !node->tex_scaled &&
-         pass->colour[3] * 255.0f >= kSurelyShown &&
-         (facts->alpha_from_colour || facts->least_alpha >= kSurelyShown) &&
-         uint32_t(edges.right - edges.left) <= facts->width &&
-         uint32_t(edges.top - edges.bottom) <= facts->height;
+// Whether every pixel of an unblended image passes the alpha test. The application may write any
+// texel of a texture it finds in the records, unseen, so only a texture without alpha is sure to:
+// its alpha is the colour's, which images are drawn with opaque, and it can gain alpha only by a
+// new format, which GL reports. Linear filtering mixes in texels from beyond the edge, whose
+// alpha is the colour's too; a texture that was never filled has no size, and shows the colour.
+bool image_covers(const ObjectNode* node, const Edges& edges, GLuint texture) {
+  if (node->translucent || node->tex_scaled) return false;
+  glBindTexture(GL_TEXTURE_2D, texture);
+  GLint width = 0, height = 0, alpha_bits = 0, intensity_bits = 0;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_ALPHA_SIZE, &alpha_bits);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_INTENSITY_SIZE, &intensity_bits);
+  return !alpha_bits && !intensity_bits && edges.right - edges.left <= width &&
+         edges.top - edges.bottom <= height;
 }
 
 void image(Pass* pass, const ObjectNode* node, const Edges& edges, GLuint texture,
@@ -84,7 +77,7 @@ void image(Pass* pass, const ObjectNode* node, const Edges& edges, GLuint textur
   const float s = node->tex_scaled ? node->tex_u : 1.0f;
   const float t = node->tex_scaled ? node->tex_v : 1.0f;
   queue_image(&pass->kept->queue, edges, pass->colour, s, t, state,
-              image_covers(pass, node, edges, texture));
+              image_covers(node, edges, texture));
 }
 
 // A button's look in its state, or a panel's: an image or a fill, then the outline.
@@ -178,6 +171,7 @@ void draw_object(Pass* pass, ObjectNode* node) {
       break;
     }
     case KIND_PANEL:
+      set_colour(pass, panel_data(node)->face.colour);
       face(pass, node, edges, panel_data(node)->face);
       object_text(pass, node);
       break;
@@ -194,9 +188,9 @@ void draw_object(Pass* pass, ObjectNode* node) {
 }  // namespace
 
 void objects_render(ObjectManager* objects) {
-  if (!kept) kept = new Kept{};
-  Pass pass{kept, objects->font, system_get_screen_width(g_system),
-            uint16_t(system_get_screen_height(g_system)), {}, false};
+  PassCache* const kept = pass_cache();
+  const WindowSize size = window_size();
+  Pass pass{kept, objects->font, size.W, size.H, {}, false};
   glGetFloatv(GL_CURRENT_COLOR, pass.colour);
   text_cache_begin_pass(&kept->texts, objects->font_serial);
   // Until the next swap the driver may still draw into a buffer of the size before a resize.
@@ -213,27 +207,3 @@ void objects_render(ObjectManager* objects) {
   glColor4fv(pass.colour);
   kept->last_window = {0, 0, pass.W, pass.H};
 }
-
-namespace {
-
-// Deletes the GL objects too while `context_alive`; otherwise they went with their context.
-void drop_kept(bool context_alive) {
-  if (!kept) return;
-  text_cache_clear(&kept->texts, context_alive);
-  queue_clear(&kept->queue, context_alive);
-  delete kept;
-  kept = nullptr;
-}
-
-}  // namespace
-
-void render_cache_release() { drop_kept(true); }
-
-void render_cache_bound(int32_t width, int32_t height) {
-  if (!kept) kept = new Kept{};
-  text_cache_clear(&kept->texts, true);
-  kept->texts.bound_width = width;
-  kept->texts.bound_height = height;
-}
-
-void render_cache_forget() { drop_kept(false); }

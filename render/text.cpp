@@ -3,7 +3,8 @@
 
 #include <GL/gl.h>
 
-#include "core/window.h"
+#include "platform/gl_extensions.h"
+#include "render/gl_facts.h"
 #include "render/layout.h"
 
 void draw_object_text(TextPass* pass, ObjectNode* node, uint16_t H) {
@@ -42,7 +43,7 @@ SDL_Surface* make_text_surface(TextPass* pass, const char* text, SDL_Color colou
 
 void blit_text(SDL_Surface* surface, int x, int y) {
   glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  set_blend(kBlendTextPixels);
   // The surface's first row is its top: rows go downward from the anchor.
   glPixelZoom(1.0f, -1.0f);
   // glDrawPixels ignores the modelview: text is placed by window position. Without the entry

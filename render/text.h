@@ -1,5 +1,5 @@
-// render/text.h: the text of one reference drawing pass, rendered by SDL_ttf and copied with
-// glDrawPixels.
+// render/text.h (internal): texts rendered by SDL_ttf and copied with glDrawPixels: every text of
+// the reference pass, and those the drawing pass's text texture cannot hold (blit_text).
 #pragma once
 #include <SDL.h>
 #include <SDL_ttf.h>

@@ -185,6 +185,13 @@ void upload_ink(TextCache* cache, SDL_Surface* surface, const CachedText& text) 
                   GL_UNSIGNED_BYTE, cache->staging.data());
 }
 
+// What SDL_ttf renders differently from the same font and text; set through SDL_ttf on the
+// font itself, so read at every lookup.
+uint64_t look_of(TTF_Font* font) {
+  return uint64_t(uint8_t(TTF_GetFontStyle(font))) | uint64_t(uint8_t(TTF_GetFontHinting(font))) << 8 |
+         uint64_t(TTF_GetFontKerning(font) != 0) << 16 | uint64_t(uint32_t(TTF_GetFontOutline(font))) << 32;
+}
+
 // A new entry's form and texels, from the surface SDL_ttf renders for it.
 CachedText render_text(TextCache* cache, TTF_Font* font, const char* text, SDL_Color colour,
                        FlushQueued flush) {
@@ -215,7 +222,8 @@ CachedText render_text(TextCache* cache, TTF_Font* font, const char* text, SDL_C
 }  // namespace
 
 size_t TextKeyHash::operator()(const TextKeyView& key) const {
-  return std::hash<std::string_view>{}(key.text) ^ (size_t(key.colour) * 0x9E3779B97F4A7C15u);
+  return std::hash<std::string_view>{}(key.text) ^ (size_t(key.colour) * 0x9E3779B97F4A7C15u) ^
+         (size_t(key.look) * 0xC2B2AE3D27D4EB4Fu);
 }
 
 void text_cache_begin_pass(TextCache* cache, uint32_t font_serial) {
@@ -231,11 +239,12 @@ void text_cache_begin_pass(TextCache* cache, uint32_t font_serial) {
 const CachedText* text_cache_find(TextCache* cache, TTF_Font* font, const char* text,
                                   SDL_Color colour, FlushQueued flush) {
   const uint32_t packed = uint32_t(colour.r) | uint32_t(colour.g) << 8 | uint32_t(colour.b) << 16;
-  auto found = cache->texts.find(TextKeyView{text, packed});
+  const uint64_t look = look_of(font);
+  auto found = cache->texts.find(TextKeyView{text, packed, look});
   if (found == cache->texts.end()) {
     if (cache->loose_texts >= kMostLooseTexts) drop_loose_texts(cache);
     const CachedText entry = render_text(cache, font, text, colour, flush);
-    found = cache->texts.emplace(TextKey{std::string(text), packed}, entry).first;
+    found = cache->texts.emplace(TextKey{std::string(text), packed, look}, entry).first;
     CachedText& made = found->second;
     made.key = &found->first;
     if (made.shelf == kNoShelf) {

@@ -1,6 +1,6 @@
-// render/text_cache.h: texts rendered by SDL_ttf once per (font, text, colour) and kept as their
-// coverage in one alpha-only texture, packed on shelves, bounded in size and evicted a shelf at a
-// time, least recently used first. The whole cache goes when the font changes.
+// render/text_cache.h (internal): texts rendered by SDL_ttf once per (font, look, text, colour) and
+// kept as their coverage in one alpha-only texture, packed on shelves, bounded in size and evicted
+// a shelf at a time, least recently used first. The whole cache goes when the font changes.
 #pragma once
 #include <GL/gl.h>
 #include <SDL_ttf.h>
@@ -20,24 +20,29 @@ enum class TextForm : uint8_t {
 struct TextKey {
   std::string text;
   uint32_t colour;  // packed
+  uint64_t look;    // the font's style, hinting, kerning and outline, which the application may set
 };
 struct TextKeyView {
   std::string_view text;
   uint32_t colour;
+  uint64_t look;
 };
 // Transparent, so a lookup by view builds no string.
 struct TextKeyHash {
   using is_transparent = void;
   size_t operator()(const TextKeyView& key) const;
-  size_t operator()(const TextKey& key) const { return (*this)(TextKeyView{key.text, key.colour}); }
+  size_t operator()(const TextKey& key) const {
+    return (*this)(TextKeyView{key.text, key.colour, key.look});
+  }
 };
 struct TextKeyEqual {
   using is_transparent = void;
-  static TextKeyView view(const TextKey& key) { return {key.text, key.colour}; }
+  static TextKeyView view(const TextKey& key) { return {key.text, key.colour, key.look}; }
   static TextKeyView view(const TextKeyView& key) { return key; }
   template <class A, class B>
   bool operator()(const A& a, const B& b) const {
-    return view(a).colour == view(b).colour && view(a).text == view(b).text;
+    return view(a).colour == view(b).colour && view(a).look == view(b).look &&
+           view(a).text == view(b).text;
   }
 };
 

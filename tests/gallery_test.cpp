@@ -32,9 +32,10 @@ int title_ink(const Picture& window) {
 
 class Gallery : public testing::Test {
  protected:
-  void SetUp() override {
-    gallery_ = std::make_unique<OwnDisplayProgram>(std::vector<std::string>{NUVRA_GALLERY},
-                                                 "glWindowPos");
+  void SetUp() override { start({NUVRA_GALLERY}); }
+
+  void start(const std::vector<std::string>& command) {
+    gallery_ = std::make_unique<OwnDisplayProgram>(command, "glWindowPos");
     ASSERT_TRUE(gallery_->started());
     // The caption turns into the frame rate after the first second.
     const ChildResult found = gallery_->run({"/usr/bin/env", "timeout", "30", "xdotool",
@@ -60,6 +61,18 @@ class Gallery : public testing::Test {
     return gallery_->program().finish();
   }
 
+  // Presses the hide button, shown with the robot; the share of ground in the robot's panel
+  // before.
+  double press_hide() {
+    const double robot = share_of_ground_in_robot(gallery_->shot());
+    EXPECT_LT(robot, 0.7);
+    gallery_->move_to(kHideX, kHideY);
+    gallery_->expect_line("pointer on the hide button\n");
+    gallery_->xdotool({"mousedown", "1"});
+    gallery_->expect_line("robot hidden\n");
+    return robot;
+  }
+
   std::unique_ptr<OwnDisplayProgram> gallery_;
   std::string window_;
 };
@@ -76,13 +89,7 @@ TEST_F(Gallery, ShowsTheFrameRateInItsCaptionOnceTheFirstSecondIsCounted) {
 
 // The frame-rate label changes by itself, so pictures are waited for by what they show.
 TEST_F(Gallery, HidesAndShowsTheRobotFromACallback) {
-  const double robot = share_of_ground_in_robot(gallery_->shot());
-  EXPECT_LT(robot, 0.7);
-
-  gallery_->move_to(kHideX, kHideY);
-  gallery_->expect_line("pointer on the hide button\n");
-  gallery_->xdotool({"mousedown", "1"});
-  gallery_->expect_line("robot hidden\n");
+  const double robot = press_hide();
   gallery_->shot_until([](const Picture& p) { return share_of_ground_in_robot(p) == 1.0; });
 
   gallery_->xdotool({"mouseup", "1"});
@@ -103,6 +110,24 @@ TEST_F(Gallery, ChangesTheSizeOfEveryTextFromACallback) {
   gallery_->expect_line("text size 24\n");
   // Glyphs of 24 points against 18 cover more than a third more.
   gallery_->shot_until([&](const Picture& p) { return title_ink(p) > small * 4 / 3; });
+
+  const ChildResult result = close();
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+}
+
+// Drawn on change, the gallery still draws its first frame, and each frame a callback changes.
+class GalleryOnChange : public Gallery {
+ protected:
+  void SetUp() override { start({NUVRA_GALLERY, "--redraw-on-change"}); }
+};
+
+TEST_F(GalleryOnChange, DrawsTheFramesItsCallbacksChange) {
+  const double robot = press_hide();
+  EXPECT_EQ(share_of_ground_in_robot(gallery_->shot()), 1.0);
+  gallery_->xdotool({"mouseup", "1"});
+  gallery_->xdotool({"mousedown", "1"});
+  gallery_->expect_line("robot shown\n");
+  EXPECT_EQ(share_of_ground_in_robot(gallery_->shot()), robot);
 
   const ChildResult result = close();
   EXPECT_EQ(result.exit_status, 0) << result.err;

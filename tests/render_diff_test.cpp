@@ -411,6 +411,49 @@ TEST_F(RenderDiff, NewFontsAndWindowsDropTheKeptTexts) {
   }
 }
 
+// A style, outline, hinting or kerning set through SDL_ttf on the manager's font shows in the next
+// frame, and setting it back shows the first look again: the kept texts of one look are not
+// drawn for another.
+TEST_F(RenderDiff, FontLooksSetThroughSdlTtfShowInTheNextFrame) {
+  const int32_t label = objects_create(manager(), KIND_LABEL, 20, 20, 600, 100);
+  objects_set_fill_colour(manager(), label, pack_colour(255, 255, 255));
+  objects_set_text(manager(), label, "AVATAR Wave To");
+  const int32_t list = objects_create(manager(), KIND_LIST, 20, 200, 600, 200);
+  objects_add_list_line(manager(), list, "\xed\x95\x9c\xea\xb8\x80 LTAV");
+  struct Look {
+    const char* name;
+    void (*set)(TTF_Font*);
+    void (*unset)(TTF_Font*);
+  };
+  const Look looks[] = {
+      {"bold", [](TTF_Font* f) { TTF_SetFontStyle(f, TTF_STYLE_BOLD); },
+       [](TTF_Font* f) { TTF_SetFontStyle(f, TTF_STYLE_NORMAL); }},
+      {"italic and underlined",
+       [](TTF_Font* f) { TTF_SetFontStyle(f, TTF_STYLE_ITALIC | TTF_STYLE_UNDERLINE); },
+       [](TTF_Font* f) { TTF_SetFontStyle(f, TTF_STYLE_NORMAL); }},
+      {"outlined", [](TTF_Font* f) { TTF_SetFontOutline(f, 1); },
+       [](TTF_Font* f) { TTF_SetFontOutline(f, 0); }},
+      {"unhinted", [](TTF_Font* f) { TTF_SetFontHinting(f, TTF_HINTING_NONE); },
+       [](TTF_Font* f) { TTF_SetFontHinting(f, TTF_HINTING_NORMAL); }},
+      {"without kerning", [](TTF_Font* f) { TTF_SetFontKerning(f, 0); },
+       [](TTF_Font* f) { TTF_SetFontKerning(f, 1); }},
+  };
+  constexpr GLfloat kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  TTF_Font* font = manager()->font;
+  for (const Look& look : looks) {
+    SCOPED_TRACE(look.name);
+    const Frame plain = draw_with(objects_render_reference, kWhite);
+    // The pass keeps the texts of the first look.
+    EXPECT_EQ(first_difference(plain, draw_with(objects_render, kWhite)), "");
+    look.set(font);
+    const Frame changed = draw_with(objects_render_reference, kWhite);
+    ASSERT_TRUE(changed.pixels != plain.pixels) << "the look changes nothing in this font";
+    EXPECT_EQ(first_difference(changed, draw_with(objects_render, kWhite)), "");
+    look.unset(font);
+    EXPECT_EQ(first_difference(plain, draw_with(objects_render, kWhite)), "") << "set back";
+  }
+}
+
 // A 40 x 30 image of one colour and alpha, with one texel (the top-left) of another alpha.
 Image flat_image(uint8_t bits, uint8_t alpha, uint8_t corner_alpha) {
   constexpr uint32_t kW = 40, kH = 30;
@@ -460,8 +503,8 @@ TEST_F(RenderDiff, CoversHideOnlyWhatLiesWhollyUnderThem) {
          panel->tex_scaled = 1;
          panel->tex_u = panel->tex_v = 0.5f;
        }},
-      // Without alpha the current colour's decides: after a translucent fill of alpha 100 an
-      // image of a panel fails the alpha test everywhere.
+      // Without alpha the colour's decides, which is the panel's own, opaque, and not the
+      // translucent fill's before it.
       {"an image without alpha after a faint fill",
        [] {
          label_under_image(flat_image(24, 0, 0), 40, 30, [] {
@@ -471,6 +514,22 @@ TEST_F(RenderDiff, CoversHideOnlyWhatLiesWhollyUnderThem) {
          });
        }},
       {"an image without alpha", [] { label_under_image(flat_image(24, 0, 0), 40, 30); }},
+      // The application writes the texture whose name it finds in the record.
+      {"an opaque image whose corner the application cleared",
+       [] {
+         const ObjectNode* panel = label_under_image(flat_image(32, 255, 255), 40, 30);
+         glBindTexture(GL_TEXTURE_2D, static_cast<const PanelData*>(panel->payload)->face.texture);
+         const uint8_t clear[4 * 4 * 4] = {};
+         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 4, 4, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+       }},
+      {"an image without alpha that the application gave alpha",
+       [] {
+         const ObjectNode* panel = label_under_image(flat_image(24, 0, 0), 40, 30);
+         glBindTexture(GL_TEXTURE_2D, static_cast<const PanelData*>(panel->payload)->face.texture);
+         const std::vector<uint8_t> clear(40 * 30 * 4, 0);
+         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 40, 30, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                      clear.data());
+       }},
       {"a fill over part of the label",
        [] {
          objects_set_fill_colour(manager(), objects_create(manager(), KIND_LABEL, 110, 110, 20, 10),

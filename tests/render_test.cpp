@@ -484,6 +484,76 @@ TEST_P(Render, ConstantBlendColourWeakensTheWholeImage) {
   EXPECT_EQ(blending, GL_FALSE);
 }
 
+// An image without alpha takes the alpha of the colour it is drawn with: drawn after a translucent
+// object, whose colour is not opaque, a panel's image still shows whole, as a button's does.
+TEST_P(Render, ImagesWithoutAlphaShowAfterTranslucentObjects) {
+  struct Before {
+    const char* name;
+    void (*make)();
+  };
+  const Before befores[] = {
+      {"a translucent panel",
+       [] {
+         const int32_t faint = create_panel(400, 100, 50, 50);
+         set_translucent(faint, 1);
+         set_panel_alpha(faint, 100);
+       }},
+      {"a translucent button",
+       [] {
+         const int32_t faint = plain_button(400, 100, 50, 50, kGreen);
+         set_translucent(faint, 1);
+         set_state_alphas(faint, 40, 40, 40);
+       }},
+  };
+  // 8 x 8 red pixels, 24 bits each: rows of 24 bytes need no padding.
+  std::vector<uint8_t> bytes;
+  for (uint32_t i = 0; i < kSide * kSide; ++i) bytes.insert(bytes.end(), {255, 0, 0});
+  const ImageData image{kSide, kSide, 24, bytes.data()};
+  for (const Before& before : befores) {
+    SCOPED_TRACE(before.name);
+    before.make();
+    const int32_t panel = create_panel(100, 100, 80, 80);
+    objects_upload_panel_image(&g_system->objects, panel, &image);
+    const int32_t button = create_button(200, 100, 80, 80);
+    objects_upload_button_images(&g_system->objects, button, &image, &image, &image);
+    draw();
+    EXPECT_EQ(pixel_at(140, 140), kRed);
+    EXPECT_EQ(pixel_at(240, 140), kRed);
+    while (list_first(&g_system->objects.top_level) != list_end(&g_system->objects.top_level))
+      remove_object(int32_t(list_first(&g_system->objects.top_level)->id));
+  }
+}
+
+// A texture the application changes after the upload (its name is in the object's record) is
+// drawn as it is then: where its texels turned clear, what lies beneath shows.
+TEST_P(Render, ImagesChangedByTheApplicationShowWhatLiesBeneath) {
+  filled(create_label(100, 100, kSide, kSide), kGreen);
+  const int32_t panel = create_panel(100, 100, kSide, kSide);
+  give_panel_image(panel, uniform(kRed));
+  plain_button(200, 100, kSide, kSide, kBlue);
+  const int32_t imaged = create_button(200, 100, kSide, kSide);
+  give_button_images(imaged, kRed, kRed, kRed);
+  draw();
+  ASSERT_EQ(pixel_at(100, 100), kRed);
+  ASSERT_EQ(pixel_at(200, 100), kRed);
+
+  // The left half of each image made clear, as the application would write it.
+  std::vector<uint8_t> clear(size_t(kSide / 2) * kSide * 4, 0);
+  const GLuint textures[] = {panel_data(&node(panel))->face.texture,
+                             button_data(&node(imaged))->states[STATE_NORMAL].texture};
+  for (GLuint texture : textures) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSide / 2, kSide, GL_RGBA, GL_UNSIGNED_BYTE,
+                    clear.data());
+  }
+  glBindTexture(GL_TEXTURE_2D, 0);
+  draw();
+  EXPECT_EQ(pixel_at(101, 103), kGreen);
+  EXPECT_EQ(pixel_at(106, 103), kRed);
+  EXPECT_EQ(pixel_at(201, 103), kBlue);
+  EXPECT_EQ(pixel_at(206, 103), kRed);
+}
+
 // Every switch one object needs is off again before the next, and text leaves the zoom at (1, -1).
 TEST_P(Render, LeavesTheStateItNeeds) {
   const int32_t panel = create_panel(100, 100, 200, 100);

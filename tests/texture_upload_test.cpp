@@ -1,5 +1,6 @@
 // Images into textures: formats, the padded square for drivers that refuse a size, groups, files.
 #include <GL/gl.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -199,6 +200,114 @@ TEST_F(TextureUpload, ALaterLoadReplacesAndDeletesTheTextures) {
   EXPECT_FALSE(glIsTexture(before));
 }
 
+// How many of the first texture names are textures now: a name counts from its first binding on.
+int textures_alive() {
+  int alive = 0;
+  for (GLuint name = 1; name <= 8192; ++name) alive += glIsTexture(name) ? 1 : 0;
+  return alive;
+}
+
+void upload_button(int32_t id, const Picture& picture) {
+  objects_upload_button_images(&g_system->objects, id, &picture.image, &picture.image,
+                               &picture.image);
+}
+
+// Removing an object deletes the textures of its images, and no other: not its children's, which
+// stay as top-level objects, nor those of images it had before, which their replacement deleted.
+TEST_F(TextureUpload, RemovalDeletesTheTexturesTheObjectOwned) {
+  const Picture picture(8, 8, 4, 0);
+  const int at_start = textures_alive();
+  struct Case {
+    const char* name;
+    int32_t (*make)(const Picture&);  // the object to remove
+    int deleted;
+  };
+  const Case cases[] = {
+      {"a button", [](const Picture& p) {
+         const int32_t id = create_button(0, 0, 8, 8);
+         upload_button(id, p);
+         return id;
+       }, 3},
+      {"a panel", [](const Picture& p) {
+         const int32_t id = create_panel(0, 0, 8, 8);
+         objects_upload_panel_image(&g_system->objects, id, &p.image);
+         return id;
+       }, 1},
+      {"a button whose images were replaced", [](const Picture& p) {
+         const int32_t id = create_button(0, 0, 8, 8);
+         upload_button(id, p);
+         upload_button(id, p);
+         return id;
+       }, 3},
+      {"a panel whose image was not uploaded", [](const Picture& p) {
+         const int32_t id = create_panel(0, 0, 8, 8);
+         const ImageData eight_bits{8, 8, 8, p.image.pixels};
+         objects_upload_panel_image(&g_system->objects, id, &eight_bits);
+         return id;
+       }, 1},
+      {"a panel with an imaged child", [](const Picture& p) {
+         const int32_t id = create_panel(0, 0, 8, 8);
+         objects_upload_panel_image(&g_system->objects, id, &p.image);
+         const int32_t child = create_button(0, 0, 8, 8);
+         upload_button(child, p);
+         attach_child(id, child);
+         return id;
+       }, 1},
+      {"a label", [](const Picture&) { return create_label(0, 0, 8, 8); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t id = c.make(picture);
+    std::vector<GLuint> owned;
+    if (ButtonData* button = button_data(&node_of(id)))
+      for (const StateBlock& look : button->states) owned.push_back(look.texture);
+    if (PanelData* panel = panel_data(&node_of(id))) owned.push_back(panel->face.texture);
+    const int before = textures_alive();
+    remove_object(id);
+    EXPECT_EQ(textures_alive(), before - c.deleted);
+    for (GLuint name : owned) EXPECT_FALSE(glIsTexture(name)) << name;
+  }
+  // The child's three are the only ones left.
+  EXPECT_EQ(textures_alive(), at_start + 3);
+}
+
+// A screen of image buttons rebuilt again and again leaves no more textures than it holds.
+TEST_F(TextureUpload, RebuildingImageButtonsKeepsTheTexturesBounded) {
+  const Picture picture(8, 8, 3, 0);
+  std::vector<int32_t> ids;
+  int alive = 0;
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 600; ++i) {
+      ids.push_back(create_button(i % 40 * 20, i / 40 * 20, 20, 20));
+      upload_button(ids.back(), picture);
+    }
+    objects_render(&g_system->objects);
+    if (round == 0) alive = textures_alive();
+    EXPECT_EQ(textures_alive(), alive) << "round " << round;
+    for (int32_t id : ids) remove_object(id);
+    ids.clear();
+  }
+  EXPECT_EQ(textures_alive(), alive - 1800) << "the pass's own are left";
+}
+
+// The drawing pass's kept textures of a window opened again are deleted, not left behind. SDL may
+// keep a texture of its own for every mode it sets (sdl12-compat does, for SDL_OPENGLBLIT): as
+// many as setting the mode alone leaves are allowed for.
+TEST_F(TextureUpload, ReopeningTheWindowLeavesNoTexturesBehind) {
+  const int before_mode = textures_alive();
+  g_system->screen = SDL_SetVideoMode(800, 600, 32, g_system->screen->flags);
+  ASSERT_NE(g_system->screen, nullptr);
+  const int sdl_keeps = textures_alive() - before_mode;
+  set_text(create_label(10, 10, 200, 40), "Again");
+  objects_render(&g_system->objects);
+  const int alive = textures_alive();
+  for (int i = 0; i < 20; ++i) {
+    system_open_window(g_system, uint16_t(i % 2 ? 640 : 800), uint16_t(i % 2 ? 480 : 600), 32);
+    objects_render(&g_system->objects);
+    ASSERT_EQ(textures_alive(), alive + (i + 1) * sdl_keeps) << "after " << i + 1 << " openings";
+  }
+}
+
 TEST_F(TextureUpload, PanelImagesGoToPanelsOnly) {
   const int32_t panel = create_panel(0, 0, 5, 5);
   const int32_t button = create_button(0, 0, 5, 5);
@@ -280,6 +389,7 @@ CHILD_SCENARIO(padded_upload) {
 TEST(PaddedUpload, ADriverRefusingTheSizeGetsThePictureInAPowerOfTwoSquare) {
   ChildOptions options;
   options.env = {{"MESA_EXTENSION_OVERRIDE", "-GL_ARB_texture_non_power_of_two"}};
+  skip_leak_check_where_blit_is_refused(options);
   const ChildResult result = run_child("padded_upload", options);
   EXPECT_EQ(result.exit_status, 0) << result.err;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -126,6 +127,70 @@ TEST(WindowFailure, HaltsWithTheMessageWhenNoModeCanBeSet) {
   EXPECT_EQ(resizing.out.substr(opened), "opened\n" + kWindowFailed);
 }
 
+// Opens, resizes twice and tells on standard error what came of it.
+CHILD_SCENARIO(open_and_resize_and_tell) {
+  testing::internal::CaptureStdout();
+  create_system();
+  open_window(800, 600, 32);
+  testing::internal::GetCapturedStdout();
+  const bool gl = (g_system->screen->flags & SDL_OPENGL) == SDL_OPENGL;
+  std::fprintf(stderr, "gl[%d]\nopened_lock[%s]\n", gl, size_lock().c_str());
+  system_resize_window(g_system, 640, 480);
+  system_resize_window(g_system, 700, 500);
+  take_new_window_size();
+  glClearColor(0, 1, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const Rgba corner = pixel_at(699, 499);
+  std::fprintf(stderr, "size[%d x %d]\nresized_lock[%s]\ncorner[%d %d %d]\n",
+               system_get_screen_width(g_system), system_get_screen_height(g_system),
+               size_lock().c_str(), corner.r, corner.g, corner.b);
+  return 0;
+}
+
+// sdl12-compat refuses SDL_OPENGLBLIT without non-power-of-two textures, the drivers the padded
+// uploads are for; the window opens as a plain GL one there and resizes as well.
+TEST(WindowOpening, OpensAResizableGlWindowOnADriverWithoutNonPowerOfTwoTextures) {
+  for (const char* override : {"", "-GL_ARB_texture_non_power_of_two"}) {
+    SCOPED_TRACE(override);
+    ChildOptions options;
+    options.env = {{"MESA_EXTENSION_OVERRIDE", override}};
+    if (*override) skip_leak_check_where_blit_is_refused(options);
+    const ChildResult result = run_child("open_and_resize_and_tell", options);
+    ASSERT_EQ(result.exit_status, 0) << result.out << result.err;
+    EXPECT_EQ(field(result.err, "gl"), "1");
+    EXPECT_EQ(field(result.err, "opened_lock"), "");
+    EXPECT_EQ(field(result.err, "size"), "700 x 500");
+    EXPECT_EQ(field(result.err, "resized_lock"), "");
+    EXPECT_EQ(field(result.err, "corner"), "0 255 0");
+  }
+}
+
+CHILD_SCENARIO(tell_gl_scaling) {
+  create_system();
+  open_window(800, 600, 32);
+  const char* scaling = std::getenv("SDL12COMPAT_OPENGL_SCALING");
+  GLint framebuffer = -1;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+  std::fprintf(stderr, "scaling[%s]\nframebuffer[%d]\n", scaling ? scaling : "(unset)",
+               framebuffer);
+  return 0;
+}
+
+// sdl12-compat's scaling draws every frame into a framebuffer of its own and copies it onto the
+// window at each swap; the framework turns it off unless the user chose.
+TEST(WindowOpening, DrawsStraightIntoTheWindowUnlessTheUserAskedForGlScaling) {
+  const ChildResult unset = run_child("tell_gl_scaling");
+  ASSERT_EQ(unset.exit_status, 0) << unset.err;
+  EXPECT_EQ(field(unset.err, "scaling"), "0");
+  EXPECT_EQ(field(unset.err, "framebuffer"), "0") << "the window's own buffer";
+
+  ChildOptions chosen;
+  chosen.env = {{"SDL12COMPAT_OPENGL_SCALING", "1"}};
+  const ChildResult kept = run_child("tell_gl_scaling", chosen);
+  ASSERT_EQ(kept.exit_status, 0) << kept.err;
+  EXPECT_EQ(field(kept.err, "scaling"), "1");
+}
+
 // Pixel positions as (x, y).
 using Pixels = std::vector<std::pair<int, int>>;
 
@@ -152,7 +217,8 @@ TEST_F(WindowTest, OpensTheRequestedResizableGlWindow) {
   EXPECT_EQ(system_get_screen_width(g_system), 800);
   EXPECT_EQ(system_get_screen_height(g_system), 600);
   EXPECT_EQ(g_system->screen->flags & SDL_OPENGLBLIT, Uint32(SDL_OPENGLBLIT));
-  EXPECT_EQ(g_system->screen->flags & SDL_RESIZABLE, Uint32(SDL_RESIZABLE));
+  // sdl12-compat leaves SDL_RESIZABLE out of the surface's flags: asked where the user sees it.
+  EXPECT_EQ(size_lock(), "");
   EXPECT_EQ(viewport(), (std::vector<int>{0, 0, 800, 600}));
 
   EXPECT_EQ(ext_glBlendColorEXT, nullptr) << "the driver offers it, and it stays unused";
@@ -213,6 +279,8 @@ constexpr ResizeCase kResizes[] = {
     {"larger", 1024, 768, 1024, 768},
     {"odd sizes", 801, 333, 801, 333},
     {"zero keeps the size", 0, 0, 801, 333},
+    {"zero width keeps the width", 0, 500, 801, 500},
+    {"zero height keeps the height", 700, 0, 700, 500},
 };
 
 TEST_F(WindowTest, ResizeKeepsDepthAndFlagsAndProjectsTheNewSize) {
@@ -228,6 +296,7 @@ TEST_F(WindowTest, ResizeKeepsDepthAndFlagsAndProjectsTheNewSize) {
     EXPECT_EQ(system_get_screen_height(g_system), h);
     EXPECT_EQ(g_system->screen->format->BitsPerPixel, bpp);
     EXPECT_EQ(g_system->screen->flags, flags);
+    EXPECT_EQ(size_lock(), "") << "a resized window takes other sizes still";
     EXPECT_EQ(viewport(), (std::vector<int>{0, 0, w, h}));
     mark_unit_squares({{0, 0}, {w - 1, h - 1}});
     EXPECT_EQ(marked_pixels(rgb(0, 0, 0)), (Pixels{{w - 1, 0}, {0, h - 1}}));

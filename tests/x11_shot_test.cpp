@@ -58,7 +58,7 @@ TEST_F(X11Shot, SavesTheTitledWindowOrTheWholeScreen) {
   EXPECT_EQ(window.at(5, 50), kLeft);
   EXPECT_EQ(window.at(194, 50), kRight);
 
-  // Without a window manager the window sits in the screen's top-left corner.
+  // Without a window manager the window sits where it asked to be: the screen's top-left corner.
   ASSERT_EQ(shoot({file("screen.png")}).exit_status, 0);
   const Picture screen = load_picture(file("screen.png"));
   ASSERT_EQ(screen.width, 1024);

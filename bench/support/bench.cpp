@@ -72,15 +72,10 @@ void free_bare_store(NuvraSystem* store) {
   std::free(store);
 }
 
-void remove_all_objects(ObjectManager* objects, bool textures) {
+void remove_all_objects(ObjectManager* objects) {
   ObjectList* const top = &objects->top_level;
-  while (list_first(top) != list_end(top)) {
-    ObjectNode* const node = list_first(top);
-    if (ButtonData* button = textures ? button_data(node) : nullptr)
-      for (StateBlock& look : button->states)
-        if (look.texture) glDeleteTextures(1, &look.texture);
-    objects_remove(objects, int32_t(node->id));
-  }
+  while (list_first(top) != list_end(top))
+    objects_remove(objects, int32_t(list_first(top)->id));
 }
 
 int run_self(std::initializer_list<const char*> words, std::string* out) {

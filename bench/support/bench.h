@@ -52,9 +52,8 @@ Cell grid_cell(int index, int width, int height);
 NuvraSystem* make_bare_store();
 void free_bare_store(NuvraSystem* store);  // removes every object, then frees the record
 
-// Removes every object, first to last; button textures are deleted first when `textures` is set,
-// since removal leaves them to the driver.
-void remove_all_objects(ObjectManager* objects, bool textures = false);
+// Removes every object, first to last, with the textures of their images.
+void remove_all_objects(ObjectManager* objects);
 
 // The resident memory of this process, VmRSS of /proc/self/status, in KiB.
 long resident_kib();

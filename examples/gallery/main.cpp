@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 #include "nuvra.h"
@@ -130,7 +131,7 @@ void show_frame_rate() {
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
   console_take_streams();
   create_system();
   set_caption("Nuvra gallery");
@@ -152,6 +153,15 @@ int main(int, char**) {
   g_fps_label = create_label(20, 530, 760, 50);
   set_fill_colour(g_fps_label, colour(220, 225, 235));
   set_text(g_fps_label, "counting frames...");
+
+  // `--redraw-on-change`: frames only when something changed, so no frame rate to show.
+  if (argc > 1 && std::strcmp(argv[1], "--redraw-on-change") == 0) {
+    set_text(g_fps_label, "frames drawn on change");
+    set_redraw_mode(REDRAW_ON_CHANGE);
+    run_frame_loop();
+    shutdown_system();
+    return 0;
+  }
 
   // The application's own loop: the frame loop's steps with the frame rate shown in between.
   SDL_Event event;

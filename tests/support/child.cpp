@@ -1,6 +1,7 @@
 // tests/support/child.cpp: child processes with piped standard streams.
 #include "tests/support/child.h"
 
+#include <SDL.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -186,4 +187,8 @@ void skip_leak_check_after_driver_unload(ChildOptions& options) {
 #else
   (void)options;
 #endif
+}
+
+void skip_leak_check_where_blit_is_refused(ChildOptions& options) {
+  if (SDL_Linked_Version()->patch >= 50) skip_leak_check_after_driver_unload(options);
 }

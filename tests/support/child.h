@@ -75,3 +75,8 @@ ChildResult run_child(const char* scenario, const ChildOptions& options = {});
 // then reported from an unnamed module that no suppression can name. Under the sanitizers such a
 // program runs without the leak check; memory errors and undefined behaviour still end it.
 void skip_leak_check_after_driver_unload(ChildOptions& options);
+
+// sdl12-compat (1.2.50 and later by its version) leaves a block of SDL2's behind when it refuses
+// SDL_OPENGLBLIT, out of reach of any suppression narrower than the whole of SDL2. A child opening
+// its window on a driver that sdl12-compat refuses runs there without the leak check.
+void skip_leak_check_where_blit_is_refused(ChildOptions& options);

@@ -25,8 +25,12 @@ OwnDisplayProgram::OwnDisplayProgram(const std::vector<std::string>& argv,
            ("nuvra-own-display-" + std::to_string(getpid()));
   std::filesystem::create_directories(shots_);
 
+  // Both SDLs honour SDL_VIDEO_WINDOW_POS (sdl12-compat would centre the window otherwise), and
+  // the pointer waits in the far corner, off the window, so the program starts without an event
+  // of the real pointer.
+  move_to(1023, 767);
   ChildOptions options;
-  options.env = {{"DISPLAY", display_}};
+  options.env = {{"DISPLAY", display_}, {"SDL_VIDEO_WINDOW_POS", "0,0"}};
   skip_leak_check_after_driver_unload(options);
   program_ = std::make_unique<Child>(argv, options);
   // A halt waits for one character of input; with none to come it ends at once.

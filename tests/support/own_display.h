@@ -1,6 +1,7 @@
 // tests/support/own_display.h: a whole program in an X server of its own, driven with a real X
 // pointer through xdotool and read back from the server. Other tests' windows share the display
-// the tests run on, all at (0, 0) without a window manager, and would take the pointer's events.
+// the tests run on, at (0, 0) or centred, without a window manager, and would take the pointer's
+// events.
 // Built into the tests that use it, with NUVRA_X11_SHOT and NUVRA_X11_CLOSE naming the tools.
 #pragma once
 #include <filesystem>

@@ -3,6 +3,8 @@
 
 #include <GL/gl.h>
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
 #include <dlfcn.h>
 #include <link.h>
 
@@ -49,6 +51,27 @@ std::vector<int> viewport() {
 }
 
 void take_new_window_size() { SDL_GL_SwapBuffers(); }
+
+std::string size_lock() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWMInfo(&info) != 1) return "no window information";
+  // The window the window manager handles, not the one classic SDL draws into; sdl12-compat has
+  // one window for both and names it only as the window.
+  const Window managed = info.info.x11.wmwindow ? info.info.x11.wmwindow : info.info.x11.window;
+  if (info.info.x11.lock_func) info.info.x11.lock_func();
+  XSizeHints hints{};
+  long supplied = 0;
+  const Status got = XGetWMNormalHints(info.info.x11.display, managed, &hints, &supplied);
+  if (info.info.x11.unlock_func) info.info.x11.unlock_func();
+  if (!got) return "";  // no hints: any size
+  const long both = PMinSize | PMaxSize;
+  if ((hints.flags & both) != both) return "";
+  if (hints.min_width != hints.max_width && hints.min_height != hints.max_height) return "";
+  return "pinned from " + std::to_string(hints.min_width) + " x " +
+         std::to_string(hints.min_height) + " to " + std::to_string(hints.max_width) + " x " +
+         std::to_string(hints.max_height);
+}
 
 int say_ready_and_wait_for_quit() {
   std::fputs("ready\n", stdout);

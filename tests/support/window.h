@@ -38,6 +38,10 @@ std::vector<int> viewport();
 // after a resize and before drawing what is to be read back.
 void take_new_window_size();
 
+// What keeps the window at one size where the user sees it, in its size hints on the X server
+// (a window manager follows them): empty when it may take other sizes.
+std::string size_lock();
+
 // For a child scenario with a window of its own: writes "ready" and a line end, then waits for
 // SDL_QUIT. 0 once it came, 3 when SDL's queue failed first.
 int say_ready_and_wait_for_quit();

@@ -1,0 +1,154 @@
+// core/forms.cpp: the system and process-wide forms of the subsystems' operations, in the order of
+// nuvra.h's includes. Each hands its system's manager, or g_system's, to the manager form; the
+// declarations stay in the subsystem headers, beside the manager forms.
+#include "core/system.h"
+#include "input/pointer.h"
+#include "objects/groups.h"
+#include "objects/pools.h"
+#include "objects/tree.h"
+#include "ops/appearance.h"
+#include "ops/images.h"
+
+// ---- objects/pools.h
+
+int32_t system_create(NuvraSystem* system, int kind, int x, int y, int width, int height) {
+  return objects_create(&system->objects, kind, uint16_t(x), uint16_t(y), uint16_t(width),
+                        uint16_t(height));
+}
+
+int32_t create_label(int x, int y, int width, int height) {
+  return system_create(g_system, KIND_LABEL, x, y, width, height);
+}
+int32_t create_button(int x, int y, int width, int height) {
+  return system_create(g_system, KIND_BUTTON, x, y, width, height);
+}
+int32_t create_panel(int x, int y, int width, int height) {
+  return system_create(g_system, KIND_PANEL, x, y, width, height);
+}
+int32_t create_list(int x, int y, int width, int height) {
+  return system_create(g_system, KIND_LIST, x, y, width, height);
+}
+
+// ---- objects/tree.h
+
+void system_attach(NuvraSystem* system, int32_t parent, int32_t child) {
+  objects_attach(&system->objects, parent, child);
+}
+void attach_child(int32_t parent, int32_t child) { system_attach(g_system, parent, child); }
+void attach_to_parent(int32_t child, int32_t parent) { system_attach(g_system, parent, child); }
+
+void system_remove(NuvraSystem* system, int32_t id) { objects_remove(&system->objects, id); }
+void remove_object(int32_t id) { system_remove(g_system, id); }
+
+void system_query(NuvraSystem* system, int what, int which, void* destination) {
+  objects_query(&system->objects, uint8_t(what), uint8_t(which), destination);
+}
+void query_object(int what, int which, void* destination) {
+  system_query(g_system, what, which, destination);
+}
+
+// ---- objects/groups.h
+
+int32_t system_create_group(NuvraSystem* system) { return objects_create_group(&system->objects); }
+int32_t create_group() { return system_create_group(g_system); }
+
+void system_add_to_group(NuvraSystem* system, int32_t handle, int32_t id) {
+  objects_add_to_group(&system->objects, handle, id);
+}
+void add_to_group(int32_t handle, int32_t id) { system_add_to_group(g_system, handle, id); }
+
+// ---- ops/appearance.h
+
+void system_set_text_offset(NuvraSystem* s, int32_t id, int16_t dx, int16_t dy) {
+  objects_set_text_offset(&s->objects, id, dx, dy);
+}
+void system_set_text_align(NuvraSystem* s, int32_t id, uint8_t h, uint8_t v) {
+  objects_set_text_align(&s->objects, id, h, v);
+}
+void system_set_text(NuvraSystem* s, int32_t id, const char* text) {
+  objects_set_text(&s->objects, id, text);
+}
+void system_add_list_line(NuvraSystem* s, int32_t id, const char* text) {
+  objects_add_list_line(&s->objects, id, text);
+}
+void system_set_translucent(NuvraSystem* s, int32_t id, uint8_t t) {
+  objects_set_translucent(&s->objects, id, t);
+}
+void system_set_state_alphas(NuvraSystem* s, int32_t id, uint8_t n, uint8_t h, uint8_t p) {
+  objects_set_state_alphas(&s->objects, id, n, h, p);
+}
+void system_set_panel_alpha(NuvraSystem* s, int32_t id, uint8_t alpha) {
+  objects_set_panel_alpha(&s->objects, id, alpha);
+}
+void system_hide_object(NuvraSystem* s, int32_t id) { objects_hide_object(&s->objects, id); }
+void system_show_object(NuvraSystem* s, int32_t id) { objects_show_object(&s->objects, id); }
+void system_set_visible(NuvraSystem* s, int32_t id, uint8_t visible) {
+  objects_set_visible(&s->objects, id, visible);
+}
+void system_set_state_borders(NuvraSystem* s, int32_t id, uint8_t n, uint8_t h, uint8_t p) {
+  objects_set_state_borders(&s->objects, id, n, h, p);
+}
+void system_set_panel_border(NuvraSystem* s, int32_t id, uint8_t border) {
+  objects_set_panel_border(&s->objects, id, border);
+}
+void system_set_fill_colour(NuvraSystem* s, int32_t id, uint32_t colour) {
+  objects_set_fill_colour(&s->objects, id, colour);
+}
+void system_set_state_colours(NuvraSystem* s, int32_t id, uint32_t n, uint32_t h, uint32_t p) {
+  objects_set_state_colours(&s->objects, id, n, h, p);
+}
+
+void set_text_offset(int32_t id, int16_t dx, int16_t dy) {
+  system_set_text_offset(g_system, id, dx, dy);
+}
+void set_text_align(int32_t id, uint8_t h, uint8_t v) { system_set_text_align(g_system, id, h, v); }
+void set_text(int32_t id, const char* text) { system_set_text(g_system, id, text); }
+void add_list_line(int32_t id, const char* text) { system_add_list_line(g_system, id, text); }
+void set_translucent(int32_t id, uint8_t t) { system_set_translucent(g_system, id, t); }
+void set_state_alphas(int32_t id, uint8_t n, uint8_t h, uint8_t p) {
+  system_set_state_alphas(g_system, id, n, h, p);
+}
+void set_panel_alpha(int32_t id, uint8_t alpha) { system_set_panel_alpha(g_system, id, alpha); }
+void hide_object(int32_t id) { system_hide_object(g_system, id); }
+void show_object(int32_t id) { system_show_object(g_system, id); }
+void set_visible(int32_t id, uint8_t visible) { system_set_visible(g_system, id, visible); }
+void set_state_borders(int32_t id, uint8_t n, uint8_t h, uint8_t p) {
+  system_set_state_borders(g_system, id, n, h, p);
+}
+void set_panel_border(int32_t id, uint8_t border) { system_set_panel_border(g_system, id, border); }
+void set_fill_colour(int32_t id, uint32_t colour) { system_set_fill_colour(g_system, id, colour); }
+void set_state_colours(int32_t id, uint32_t n, uint32_t h, uint32_t p) {
+  system_set_state_colours(g_system, id, n, h, p);
+}
+
+// ---- ops/images.h
+
+void system_load_button_images(NuvraSystem* system, int32_t id, const char* normal,
+                               const char* hover, const char* pressed) {
+  objects_load_button_images(&system->objects, id, normal, hover, pressed);
+}
+void load_button_images(int32_t id, const char* normal, const char* hover, const char* pressed) {
+  system_load_button_images(g_system, id, normal, hover, pressed);
+}
+
+void system_load_panel_image(NuvraSystem* system, int32_t id, const char* path) {
+  objects_load_panel_image(&system->objects, id, path);
+}
+void load_panel_image(int32_t id, const char* path) { system_load_panel_image(g_system, id, path); }
+
+// ---- input/pointer.h
+
+void system_handle_motion(NuvraSystem* system, uint16_t x, uint16_t y) {
+  objects_handle_motion(&system->objects, x, y);
+}
+void system_handle_button(NuvraSystem* system, uint16_t x, uint16_t y, uint8_t button,
+                          uint8_t type) {
+  objects_handle_button(&system->objects, x, y, button, type);
+}
+
+void system_set_callback(NuvraSystem* system, int32_t id, int selector, Callback function) {
+  objects_set_callback(&system->objects, id, selector, function);
+}
+void set_callback(int32_t id, int selector, Callback function) {
+  system_set_callback(g_system, id, selector, function);
+}

@@ -1,0 +1,9 @@
+// render/draw_batches.h (internal): drawing the batches a queue has placed, and its GL buffers.
+#pragma once
+#include "render/draw_queue.h"
+
+// Draws every queued command and empties the queue; leaves texturing, the alpha test and blending
+// off, polygons filled and lines 1 wide.
+void queue_flush(DrawQueue*, const DrawTargets&);
+// Deletes the buffers when `delete_buffers` (the context is current); otherwise only forgets them.
+void queue_clear(DrawQueue*, bool delete_buffers);
