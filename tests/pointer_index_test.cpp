@@ -390,4 +390,24 @@ TEST_F(PointerIndex, MovesInTheMiddleOfAnEventAsThePlainWalk) {
   move_case = nullptr;
 }
 
+// Every node of the pool under the pointer and hovered: the event holds all of them as
+// candidates twice over (under the pointer, and not in normal state), so the event a callback
+// dispatches finds no room for its own and walks every object instead.
+TEST_F(PointerIndex, AnEventWithNoRoomForItsCandidatesWalksEveryObject) {
+  const MoveCase pool_case{"the whole pool",
+                           [](ObjectManager* o) {
+                             for (uint32_t i = 0; i < OBJECT_POOL_SIZE; ++i)
+                               objects_create(o, KIND_BUTTON, 0, 0, 50, 50);
+                             motion(10, 10);
+                           },
+                           {{1, nested_motion(10, 10)}},
+                           {}};
+  move_case = &pool_case;
+  std::vector<uint32_t> expected = {1};
+  for (uint32_t id = 1; id <= OBJECT_POOL_SIZE; ++id) expected.push_back(id);
+  EXPECT_EQ(enter_case(false), expected) << "the plain walk";
+  EXPECT_EQ(enter_case(true), expected) << "the indexed handlers";
+  move_case = nullptr;
+}
+
 }  // namespace
