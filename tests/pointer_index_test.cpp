@@ -410,4 +410,32 @@ TEST_F(PointerIndex, AnEventWithNoRoomForItsCandidatesWalksEveryObject) {
   move_case = nullptr;
 }
 
+// Each visit moves the next object under the pointer, under a parent earlier than the last: the
+// event's frontiers fall every time, more often than it keeps them, and an object passed over
+// before the first visit and moved under the pointer at the end is still not entered.
+TEST_F(PointerIndex, FrontiersThatFallMoreOftenThanKeptAreWrittenOut) {
+  constexpr int32_t kParents = 20, kPassed = kParents + 1, kFirst = kParents + 2;
+  MoveCase falling{"falling frontiers",
+                   [](ObjectManager* o) {
+                     for (int32_t i = 0; i < kParents; ++i) objects_create(o, KIND_BUTTON, 0, 0, 1, 1);
+                     objects_create(o, KIND_BUTTON, 300, 300, 9, 9);  // passed over
+                     objects_create(o, KIND_BUTTON, 0, 0, 50, 50);    // entered first
+                     for (int32_t i = 0; i < kParents; ++i)
+                       objects_create(o, KIND_BUTTON, 300, 300, 9, 9);
+                   },
+                   {},
+                   {}};
+  std::vector<uint32_t> expected = {uint32_t(kFirst)};
+  for (int32_t k = 0; k < kParents; ++k) {
+    const int32_t moved = kFirst + 1 + k;
+    falling.on_enter[uint32_t(moved - 1)] = all({attach(kParents - k, moved), place(moved, 5, 5, 20)});
+    expected.push_back(uint32_t(moved));
+  }
+  falling.on_enter[uint32_t(kFirst + kParents)] = place(kPassed, 0, 0, 50);
+  move_case = &falling;
+  EXPECT_EQ(enter_case(false), expected) << "the plain walk";
+  EXPECT_EQ(enter_case(true), expected) << "the indexed handlers";
+  move_case = nullptr;
+}
+
 }  // namespace
