@@ -42,7 +42,8 @@ void pointer_pass(ObjectManager* objects, uint32_t serial, uint16_t x, uint16_t 
   index->passes = &pass;
   uint16_t* const found = grid->candidates + grid->candidates_used;
   auto gather = [&]() -> uint32_t {
-    uint32_t count = hit_grid_gather(grid, x, y, what, found, HIT_CANDIDATES - grid->candidates_used);
+    const uint32_t room = HIT_CANDIDATES - grid->candidates_used;
+    uint32_t count = hit_grid_gather(grid, x, y, what, found, room);
     if (count == UINT32_MAX) return count;
     auto key = [&](uint16_t at) { return index_key(objects, &objects->nodes[at]); };
     std::sort(found, found + count, [&](uint16_t a, uint16_t b) { return key(a) < key(b); });
@@ -153,14 +154,15 @@ void on_button(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y,
 
 }  // namespace
 
+void pointer_set_state(ObjectManager* objects, ObjectNode* node, uint8_t state) {
+  node->state = state;
+  hit_grid_set_settled(&objects->index.grid, uint32_t(node - objects->nodes),
+                       state == STATE_NORMAL);
+}
+
 // Every object acts, in tree order: overlapping objects all react to one event. Only those under
 // the pointer or not in normal state can change, so only they are read.
 // Both passes share the event's walk, so an object left in the first is not entered in the second.
-void pointer_set_state(ObjectManager* objects, ObjectNode* node, uint8_t state) {
-  node->state = state;
-  hit_grid_set_settled(&objects->index.grid, uint32_t(node - objects->nodes), state == STATE_NORMAL);
-}
-
 void objects_handle_motion(ObjectManager* objects, uint16_t x, uint16_t y) {
   auto act = [&](ObjectNode* node) { on_motion(objects, node, x, y); };
   const uint32_t serial = objects_begin_walk(objects);

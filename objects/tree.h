@@ -16,6 +16,8 @@ ObjectNode* tree_next(ObjectNode*);  // pre-order: parent, its children, the nex
 ObjectNode* objects_find(ObjectManager*, int32_t id);
 // Drawn and reached by the pointer: visible itself and, for a child, a visible parent.
 bool tree_shown(const ObjectNode*);
+// Unlinks only: the id table and the pointer's grid still hold the object, for the caller to link
+// it back.
 ObjectNode* objects_take_top_level(ObjectManager*, int32_t id);
 
 // Attaching refuses, with the message, a child that is no top-level object, one that has children,

@@ -205,8 +205,8 @@ void act() {
   switch (op) {
     case 0: case 1: case 2: {
       const uint8_t kinds[] = {KIND_LABEL, KIND_BUTTON, KIND_PANEL, KIND_LIST};
-      const int32_t id = objects_create(objects, kinds[roll(4)], coordinate(kArea), coordinate(kArea),
-                                        extent(), extent());
+      const int32_t id = objects_create(objects, kinds[roll(4)], coordinate(kArea),
+                                        coordinate(kArea), extent(), extent());
       if (id) give_callbacks(id);
       break;
     }
@@ -222,7 +222,9 @@ void act() {
     }
     case 7: objects_create_group(objects); break;
     case 8: objects_add_to_group(objects, pick_handle(), pick_id()); break;
-    case 9: objects_set_visible(objects, roll(2) ? pick_handle() : pick_id(), uint8_t(roll(4) != 0)); break;
+    case 9:
+      objects_set_visible(objects, roll(2) ? pick_handle() : pick_id(), uint8_t(roll(4) != 0));
+      break;
     case 10: give_callbacks(roll(2) ? pick_handle() : pick_id()); break;
     case 11:
       if (ObjectNode* node = objects_find(objects, pick_id()); node && run->depth > 0 && roll(2)) {
@@ -417,7 +419,8 @@ TEST_F(PointerIndex, FrontiersThatFallMoreOftenThanKeptAreWrittenOut) {
   constexpr int32_t kParents = 20, kPassed = kParents + 1, kFirst = kParents + 2;
   MoveCase falling{"falling frontiers",
                    [](ObjectManager* o) {
-                     for (int32_t i = 0; i < kParents; ++i) objects_create(o, KIND_BUTTON, 0, 0, 1, 1);
+                     for (int32_t i = 0; i < kParents; ++i)
+                       objects_create(o, KIND_BUTTON, 0, 0, 1, 1);
                      objects_create(o, KIND_BUTTON, 300, 300, 9, 9);  // passed over
                      objects_create(o, KIND_BUTTON, 0, 0, 50, 50);    // entered first
                      for (int32_t i = 0; i < kParents; ++i)
@@ -428,7 +431,8 @@ TEST_F(PointerIndex, FrontiersThatFallMoreOftenThanKeptAreWrittenOut) {
   std::vector<uint32_t> expected = {uint32_t(kFirst)};
   for (int32_t k = 0; k < kParents; ++k) {
     const int32_t moved = kFirst + 1 + k;
-    falling.on_enter[uint32_t(moved - 1)] = all({attach(kParents - k, moved), place(moved, 5, 5, 20)});
+    falling.on_enter[uint32_t(moved - 1)] =
+        all({attach(kParents - k, moved), place(moved, 5, 5, 20)});
     expected.push_back(uint32_t(moved));
   }
   falling.on_enter[uint32_t(kFirst + kParents)] = place(kPassed, 0, 0, 50);
