@@ -94,7 +94,7 @@ void index_after_move(ObjectManager* objects, ObjectNode* node) {
   ++index.placements;
 }
 
-void objects_rect_changed(ObjectManager* objects, ObjectNode* node) {
+void index_rect_changed(ObjectManager* objects, ObjectNode* node) {
   file_for_pointer(objects, node);
   for (ObjectNode* child = node->first_child; child && child != node; child = child->next)
     file_for_pointer(objects, child);

@@ -74,7 +74,7 @@ void index_after_move(ObjectManager*, ObjectNode*);
 
 // Every change of an object's rectangle (position or size) calls this once the fields hold the
 // new values: the object and its children are filed anew for the pointer.
-void objects_rect_changed(ObjectManager*, ObjectNode*);
+void index_rect_changed(ObjectManager*, ObjectNode*);
 
 bool     index_live(ObjectManager*, const ObjectNode*);  // false once removed
 OrderKey index_key(ObjectManager*, const ObjectNode*);

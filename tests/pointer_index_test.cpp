@@ -172,7 +172,7 @@ void place_under_pointer(ObjectNode* node) {
   const int32_t parent_y = node->parent ? node->parent->y : 0;
   node->x = uint16_t(std::max(0, run->pointer_x - parent_x - int32_t(roll(4))));
   node->y = uint16_t(std::max(0, run->pointer_y - parent_y - int32_t(roll(4))));
-  objects_rect_changed(run->objects, node);
+  index_rect_changed(run->objects, node);
 }
 
 void on_callback(const char* what) {
@@ -235,7 +235,7 @@ void act() {
         node->y = coordinate(kArea);
         node->width = extent();
         node->height = extent();
-        objects_rect_changed(objects, node);
+        index_rect_changed(objects, node);
       }
       break;
     case 12: case 13: case 14: motion(uint16_t(roll(2 * kArea)), uint16_t(roll(2 * kArea))); break;
@@ -312,7 +312,7 @@ Setup place(int32_t id, uint16_t x, uint16_t y, uint16_t size) {
     node->x = x;
     node->y = y;
     node->width = node->height = size;
-    objects_rect_changed(o, node);
+    index_rect_changed(o, node);
   };
 }
 Setup all(std::vector<Setup> steps) {
