@@ -55,9 +55,11 @@ void build_scene(int n, bool callbacks, bool spread) {
   }
 }
 
+// Takes the events without pumping the display's: an event now costs less than a poll, which
+// would make a benchmark's run as long as a poll per iteration.
 void drain_queue() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
   }
 }
 
