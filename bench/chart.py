@@ -28,7 +28,7 @@ SCENES = [
     ("drawing", "2. Images, labels, lists, one frame"),
     ("pointer", "3. Pointer, one event"),
     ("store", "4. Store"),
-    ("startup", "6. Start-up with N buttons, created and styled by identifier"),
+    ("startup", "5. Start-up with N buttons, created and styled by identifier"),
 ]
 
 # The costs that must not grow with N, as ratios of two medians of one run: (what, the run
@@ -764,9 +764,12 @@ def chart(runs, profiles, path):
         title += " (not measured)"
     axis.set_title(title, fontsize=10)
     styled = collect(runs, "startup")
-    title = "6. Start-up with N buttons, created and styled"
+    title = "5. Start-up with N buttons, created and styled"
     if styled:
         plot_series(axes[12], styled, title)
+        # Flat is the point: from zero, so the runs' spread does not look like growth.
+        axes[12].set_yscale("linear")
+        axes[12].set_ylim(bottom=0)
     else:
         axes[12].set_title(title + " (not measured)", fontsize=10)
     axis = axes[13]
