@@ -13,7 +13,8 @@
 //   any      button up    inside   hover    current_id, user event 1, on_hover
 //   any      button       outside  same     none
 //
-// A hidden object, or a child of a hidden parent, counts as if the pointer were outside it.
+// A hidden object, or a child of a hidden parent, counts as if the pointer were outside it; so
+// does a child where the pointer is outside its clipping parent.
 //
 // One event handles each object at most once, in traversal order. A motion first handles the
 // objects it leaves (hover or pressed, the pointer outside), then every other object. Objects
@@ -94,11 +95,16 @@ void pointer_pass(ObjectManager* objects, uint32_t serial, uint16_t x, uint16_t 
 
 // A child's rectangle counts from its parent's corner, unwrapped as drawing places it: one that
 // starts beyond 65535 is out of the pointer's reach.
-bool pointer_over(const ObjectNode* node, uint16_t x, uint16_t y) {
+bool pointer_in(const ObjectNode* node, uint16_t x, uint16_t y) {
   const Corner corner = tree_corner(node);
   if (corner.x > UINT16_MAX || corner.y > UINT16_MAX) return false;
-  return tree_shown(node) && point_in_rect(x, y, uint16_t(corner.x), uint16_t(corner.y),
-                                           node->width, node->height);
+  return point_in_rect(x, y, uint16_t(corner.x), uint16_t(corner.y), node->width, node->height);
+}
+
+// A clipping parent's rectangle limits where its children are hit.
+bool pointer_over(const ObjectNode* node, uint16_t x, uint16_t y) {
+  return tree_shown(node) && pointer_in(node, x, y) &&
+         !(node->parent && node->parent->clip && !pointer_in(node->parent, x, y));
 }
 
 void push_user_event(ObjectNode* node, int code) {

@@ -6,6 +6,7 @@
 
 #include "objects/index.h"
 #include "objects/lists.h"
+#include "objects/placement.h"
 
 namespace {
 
@@ -54,6 +55,8 @@ int32_t objects_create(ObjectManager* objects, int kind, uint16_t x, uint16_t y,
   node->width = width;
   node->height = height;
   node->payload = payload;
+  node->anchor = ANCHOR_LEFT | ANCHOR_TOP;
+  objects_take_reference(objects, node);
   // Marked as visited by every walk under way, so the new object takes part from the next one.
   objects->visit_mark[node - objects->nodes] = objects->walk_serial;
   ++objects->tree_changes;

@@ -95,6 +95,13 @@ struct ObjectNode {
   Callback on_hover;
   Callback on_press;
   Callback on_leave;
+  uint8_t clip;    // its text, and its children, are drawn and hit only inside its rectangle
+  uint8_t anchor;  // ANCHOR_* bits: the edges of its container it keeps its distance to
+  // What anchoring computes from: the rectangle as last set and its container's size then.
+  // Top-level objects made before the window opens learn their container's size from it.
+  uint8_t ref_container_known;
+  uint16_t ref_x, ref_y, ref_width, ref_height;
+  uint16_t ref_container_width, ref_container_height;
 };
 
 struct GroupNode {
@@ -144,6 +151,9 @@ struct ObjectManager {
   // setter reaches its objects), creation, walks of the input handlers, font and window changes.
   // The frame loop compares it with its value at the last drawn frame.
   uint32_t draw_changes;
+  // The window's size, the container of top-level objects, once a window is open.
+  uint8_t window_known;
+  uint16_t window_width, window_height;
   // Lookups by id and handle and the pointer's grid, kept by the tree's operations.
   ObjectIndex index;
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "objects/index.h"
+#include "objects/placement.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ void objects_attach(ObjectManager* objects, int32_t parent_id, int32_t child_id)
     child->prev = last;
   }
   index_after_move(objects, child);
+  objects_take_reference(objects, child);
   ++objects->tree_changes;
 }
 
@@ -119,6 +121,7 @@ void objects_remove(ObjectManager* objects, int32_t id) {
     list_append(&objects->top_level, child);
     child->parent = nullptr;
     index_after_move(objects, child);
+    objects_take_reference(objects, child);
     child = following;
   }
   if (node->parent)
