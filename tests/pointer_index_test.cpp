@@ -1,8 +1,8 @@
 // The indexed pointer handlers against the plain walk over every object that they replace, kept
-// here as the model: random scripts of creations, removals, attaches, group changes, rectangle
-// changes and pointer events, with callbacks that change the tree in the middle of the event, run
-// on one store with each, the two logs compared state by state, event by event, callback by
-// callback.
+// here as the model: random scripts of creations, removals, attaches, group changes, moves,
+// resizes, clips, anchors and pointer events, with callbacks that change the tree in the middle
+// of the event, run on one store with each, the two logs compared state by state, event by
+// event, callback by callback.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -23,11 +23,15 @@ namespace {
 // The handlers as they were before the index: every object tested, in a walk over the whole tree.
 namespace plain {
 
-bool over(const ObjectNode* node, uint16_t x, uint16_t y) {
+bool in(const ObjectNode* node, uint16_t x, uint16_t y) {
   const Corner corner = tree_corner(node);
   if (corner.x > UINT16_MAX || corner.y > UINT16_MAX) return false;
-  return tree_shown(node) && point_in_rect(x, y, uint16_t(corner.x), uint16_t(corner.y),
-                                           node->width, node->height);
+  return point_in_rect(x, y, uint16_t(corner.x), uint16_t(corner.y), node->width, node->height);
+}
+
+bool over(const ObjectNode* node, uint16_t x, uint16_t y) {
+  return tree_shown(node) && in(node, x, y) &&
+         !(node->parent && node->parent->clip && !in(node->parent, x, y));
 }
 
 void push(ObjectNode* node, int code) {
@@ -170,9 +174,10 @@ void act();
 void place_under_pointer(ObjectNode* node) {
   const int32_t parent_x = node->parent ? node->parent->x : 0;
   const int32_t parent_y = node->parent ? node->parent->y : 0;
-  node->x = uint16_t(std::max(0, run->pointer_x - parent_x - int32_t(roll(4))));
-  node->y = uint16_t(std::max(0, run->pointer_y - parent_y - int32_t(roll(4))));
-  index_rect_changed(run->objects, node);
+  objects_set_rect(run->objects, int32_t(node->id),
+                   uint16_t(std::max(0, run->pointer_x - parent_x - int32_t(roll(4)))),
+                   uint16_t(std::max(0, run->pointer_y - parent_y - int32_t(roll(4)))),
+                   node->width, node->height);
 }
 
 void on_callback(const char* what) {
@@ -225,17 +230,23 @@ void act() {
     case 9:
       objects_set_visible(objects, roll(2) ? pick_handle() : pick_id(), uint8_t(roll(4) != 0));
       break;
-    case 10: give_callbacks(roll(2) ? pick_handle() : pick_id()); break;
+    case 10:
+      switch (roll(3)) {
+        case 0: give_callbacks(roll(2) ? pick_handle() : pick_id()); break;
+        case 1: objects_set_clip(objects, roll(2) ? pick_handle() : pick_id(), roll(2)); break;
+        default: objects_set_anchor(objects, roll(2) ? pick_handle() : pick_id(), roll(16));
+      }
+      break;
     case 11:
       if (ObjectNode* node = objects_find(objects, pick_id()); node && run->depth > 0 && roll(2)) {
         place_under_pointer(node);
       } else if (node) {
-        // As a setter of the rectangle will do it.
-        node->x = coordinate(kArea);
-        node->y = coordinate(kArea);
-        node->width = extent();
-        node->height = extent();
-        index_rect_changed(objects, node);
+        // A parent resized takes its anchored children along.
+        objects_set_rect(objects, int32_t(node->id), coordinate(kArea), coordinate(kArea),
+                         extent(), extent());
+      } else {
+        objects_move_by(objects, roll(2) ? pick_handle() : pick_id(), int(roll(41)) - 20,
+                        int(roll(41)) - 20);
       }
       break;
     case 12: case 13: case 14: motion(uint16_t(roll(2 * kArea)), uint16_t(roll(2 * kArea))); break;
@@ -307,13 +318,7 @@ struct MoveCase {
 };
 
 Setup place(int32_t id, uint16_t x, uint16_t y, uint16_t size) {
-  return [=](ObjectManager* o) {
-    ObjectNode* node = objects_find(o, id);
-    node->x = x;
-    node->y = y;
-    node->width = node->height = size;
-    index_rect_changed(o, node);
-  };
+  return [=](ObjectManager* o) { objects_set_rect(o, id, x, y, size, size); };
 }
 Setup all(std::vector<Setup> steps) {
   return [=](ObjectManager* o) {
