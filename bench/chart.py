@@ -25,6 +25,7 @@ END = "<!-- end of figures -->"
 
 SCENES = [
     ("text_buttons", "1. Text buttons, one frame"),
+    ("distinct_texts", "1b. Distinct texts, one frame of the batched renderer (objects_render)"),
     ("drawing", "2. Images, labels, lists, one frame"),
     ("pointer", "3. Pointer, one event"),
     ("store", "4. Store"),
@@ -58,6 +59,9 @@ LABELS = {
     "text_buttons/render": "batched, objects_render",
     "text_buttons/render_reference": "reference, objects_render",
     "text_buttons/render_floor": "bare-GL floor, its draw",
+    "text_buttons/render_changing": "batched, objects_render, every text new every frame",
+    "distinct_texts/render": "texts unchanged",
+    "distinct_texts/render_changing": "every text new every frame",
     "text_buttons/pass_after_change_always": "frame loop after one text set, always",
     "text_buttons/pass_after_change_on_change": "frame loop after one text set, on change",
     "text_buttons/pass_clipped": "batched, whole pass, every text clipped",
@@ -203,6 +207,10 @@ def text_piece_table(runs):
 RATIOS = [
     ("text buttons, objects_render: batched ÷ bare-GL floor", "text_buttons/render",
      "text_buttons/render_floor"),
+    ("text buttons, objects_render: every text new ÷ unchanged", "text_buttons/render_changing",
+     "text_buttons/render"),
+    ("text buttons, objects_render, every text new: batched ÷ bare-GL floor",
+     "text_buttons/render_changing", "text_buttons/render_floor"),
     ("text buttons, objects_render: reference ÷ batched", "text_buttons/render_reference",
      "text_buttons/render"),
     ("text buttons, whole pass: clipped ÷ unclipped", "text_buttons/pass_clipped",
@@ -281,6 +289,18 @@ def target_lines(runs):
     for what, ratio, bound in rows:
         lines.append(f"| {what} | {ratio:.2f} × | ≤ {bound:g} × | {'yes' if ratio <= bound else 'no'} |")
     return lines
+
+
+def doubling_lines(runs):
+    """What each doubling of N costs in the distinct-text frames: t(N) / t(N / 2)."""
+    rows = []
+    for key, points in collect(runs, "distinct_texts").items():
+        steps = {n: (t, t0) for (n0, t0, _), (n, t, _) in zip(points, points[1:])}
+        if steps:
+            rows.append((label_of(key), steps))
+    if not rows:
+        return []
+    return sizes_table(rows, lambda pair: f"{pair[0] / pair[1]:.2f} ×")
 
 
 def compat_lines(runs, compat_runs):
@@ -582,6 +602,13 @@ def markdown(runs, results):
             out.append("")
         if scene == "text_buttons":
             out.extend(text_piece_table(runs))
+        doubling = doubling_lines(runs) if scene == "distinct_texts" else []
+        if doubling:
+            out.append("Each step of N against the one before (the time at N ÷ the time at the "
+                       "N before it):")
+            out.append("")
+            out.extend(doubling)
+            out.append("")
     targets = target_lines(runs)
     if targets:
         out.append("### Costs that must not grow with N")
@@ -768,16 +795,22 @@ def chart(runs, profiles, path):
     else:
         title += " (not measured)"
     axis.set_title(title, fontsize=10)
+    distinct = collect(runs, "distinct_texts")
+    title = "1b. Distinct texts, one frame (objects_render)"
+    if distinct:
+        plot_series(axes[12], distinct, title)
+    else:
+        axes[12].set_title(title + " (not measured)", fontsize=10)
     styled = collect(runs, "startup")
     title = "5. Start-up with N buttons, created and styled"
     if styled:
-        plot_series(axes[12], styled, title)
+        plot_series(axes[13], styled, title)
         # Flat is the point: from zero, so the runs' spread does not look like growth.
-        axes[12].set_yscale("linear")
-        axes[12].set_ylim(bottom=0)
+        axes[13].set_yscale("linear")
+        axes[13].set_ylim(bottom=0)
     else:
-        axes[12].set_title(title + " (not measured)", fontsize=10)
-    axis = axes[13]
+        axes[13].set_title(title + " (not measured)", fontsize=10)
+    axis = axes[14]
     rows = target_ratios(runs)
     title = "Costs that must not grow with N: ratio / its target"
     if rows:
@@ -791,7 +824,7 @@ def chart(runs, profiles, path):
     else:
         title += " (not measured)"
     axis.set_title(title, fontsize=10)
-    for axis in axes[14:]:
+    for axis in axes[15:]:
         axis.axis("off")
     figure.suptitle("Nuvra: cost against N", fontsize=13)
     figure.tight_layout()
