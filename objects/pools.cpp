@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "objects/index.h"
 #include "objects/lists.h"
 #include "objects/placement.h"
 
@@ -62,5 +63,7 @@ int32_t objects_create(ObjectManager* objects, int kind, uint16_t x, uint16_t y,
   objects->visit_mark[node - objects->nodes] = objects->walk_serial;
   ++objects->tree_changes;
   ++objects->draw_changes;
-  return list_append_numbered(&objects->top_level, node);
+  const int32_t id = list_append_numbered(&objects->top_level, node);
+  index_add_object(objects, node);
+  return id;
 }

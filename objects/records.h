@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <cstdint>
 
+#include "objects/index.h"
+
 struct _TTF_Font;
 typedef struct _TTF_Font TTF_Font;
 
@@ -188,6 +190,8 @@ struct ObjectManager {
   uint8_t ignored_buttons;
   // Objects marked for a click that is not made yet; more when marked objects were removed.
   uint32_t clicks_due;
+  // Lookups by id and handle and the pointer's grid, kept by the tree's operations.
+  ObjectIndex index;
 };
 
 // A node's payload as its kind's record, or null when the node is of another kind.
