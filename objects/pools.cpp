@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "objects/lists.h"
+#include "objects/looks.h"
 #include "objects/placement.h"
 
 namespace {
@@ -60,5 +61,7 @@ int32_t objects_create(ObjectManager* objects, int kind, uint16_t x, uint16_t y,
   objects->visit_mark[node - objects->nodes] = objects->walk_serial;
   ++objects->tree_changes;
   ++objects->draw_changes;
-  return list_append_numbered(&objects->top_level, node);
+  const int32_t id = list_append_numbered(&objects->top_level, node);
+  objects_apply_prototype(objects, node);
+  return id;
 }
