@@ -169,7 +169,9 @@ TEST_F(Font, FurtherFontsTakeHandlesOnePerPathAndSize) {
   set_font_size(16);
   EXPECT_EQ(objects_->fonts[first], kept);
   EXPECT_EQ(state_of(kept), opened(kOtherFont, 30));
+#ifndef _WIN32  // the descriptors are counted in /proc/self/fd
   EXPECT_EQ(handles_on(kOtherFont), 3);
+#endif
 }
 
 TEST_F(Font, ObjectFontsTakeGivenHandlesOnly) {
