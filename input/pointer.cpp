@@ -22,10 +22,76 @@
 // already, wait for the next event.
 #include "input/pointer.h"
 
+#include <algorithm>
+
 #include "objects/groups.h"
+#include "objects/index.h"
 #include "objects/tree.h"
 
 namespace {
+
+// One pass of a walk, as objects_walk_pass makes it, over the candidates the grid gives for `what`
+// in traversal order. With `passes_over`, `take` holds for every object and a visit of an object
+// that is no candidate would do nothing: those are passed over as if visited, without being read.
+// Without it, `take` holds for candidates only.
+template <class Take, class Visit>
+void pointer_pass(ObjectManager* objects, uint32_t serial, uint16_t x, uint16_t y, uint8_t what,
+                  bool passes_over, Take&& take, Visit&& visit) {
+  ObjectIndex* const index = &objects->index;
+  HitGrid* const grid = &index->grid;
+  IndexedPass pass{index->passes, serial, passes_over, 0, {}};
+  index->passes = &pass;
+  uint16_t* const found = grid->candidates + grid->candidates_used;
+  auto gather = [&]() -> uint32_t {
+    const uint32_t room = HIT_CANDIDATES - grid->candidates_used;
+    uint32_t count = hit_grid_gather(grid, x, y, what, found, room);
+    if (count == UINT32_MAX) return count;
+    auto key = [&](uint16_t at) { return index_key(objects, &objects->nodes[at]); };
+    std::sort(found, found + count, [&](uint16_t a, uint16_t b) { return key(a) < key(b); });
+    count = uint32_t(std::unique(found, found + count) - found);
+    grid->candidates_used += count;
+    return count;
+  };
+  uint32_t count = gather();
+  uint32_t at = 0;
+  while (count != UINT32_MAX) {
+    ObjectNode* node = nullptr;
+    for (; at < count && !node; ++at) {
+      ObjectNode* const candidate = &objects->nodes[found[at]];
+      if (index_live(objects, candidate) && take(candidate) &&
+          !index_visited(objects, &pass, candidate))
+        node = candidate;
+    }
+    if (!node) break;
+    if (passes_over) index_push_frontier(objects, &pass, node);
+    objects->visit_mark[node - objects->nodes] = serial;
+    const uint32_t placements = index->placements, changes = objects->tree_changes;
+    const OrderKey last = index_key(objects, node);
+    visit(node);
+    if (index->placements != placements) {
+      // Objects moved or changed their rectangles: the candidates are read afresh.
+      grid->candidates_used -= count;
+      count = gather();
+      if (count == UINT32_MAX) break;
+      at = uint32_t(std::upper_bound(found, found + count, last,
+                                     [&](const OrderKey& key, uint16_t candidate) {
+                                       return key < index_key(objects, &objects->nodes[candidate]);
+                                     }) -
+                    found);
+    }
+    // As the plain walk: from the top after a change of the tree, else on from the last visit.
+    if (objects->tree_changes != changes) at = 0;
+  }
+  if (count == UINT32_MAX) {
+    // No room for the candidates: what was passed over is marked, and the plain walk goes on.
+    index_write_marks(objects, &pass);
+    objects_walk_pass(objects, serial, take, visit);
+  } else {
+    grid->candidates_used -= count;
+  }
+  if (passes_over && serial) index->swept = std::max(index->swept, serial);
+  index->passes = pass.outer;
+}
 
 // A child's rectangle counts from its parent's corner, unwrapped as drawing places it: one that
 // starts beyond 65535 is out of the pointer's reach.
@@ -57,7 +123,7 @@ void call(const ObjectNode* node, Callback slot) {
 
 // Entering, hovering again or releasing: the callback sees the new state and current_id.
 void enter(ObjectManager* objects, ObjectNode* node, uint8_t state, int code, Callback slot) {
-  node->state = state;
+  pointer_set_state(objects, node, state);
   objects->current_id = node->id;
   push_user_event(node, code);
   call(node, slot);
@@ -81,7 +147,7 @@ void on_motion(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y)
     call(node, node->on_leave);
     objects->current_id = 0;
   }
-  node->state = STATE_NORMAL;
+  pointer_set_state(objects, node, STATE_NORMAL);
 }
 
 void on_button(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y, uint8_t type) {
@@ -94,20 +160,31 @@ void on_button(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y,
 
 }  // namespace
 
-// Every object is tested and acts, in tree order: overlapping objects all react to one event.
+void pointer_set_state(ObjectManager* objects, ObjectNode* node, uint8_t state) {
+  node->state = state;
+  hit_grid_set_settled(&objects->index.grid, uint32_t(node - objects->nodes),
+                       state == STATE_NORMAL);
+}
+
+// Every object acts, in tree order: overlapping objects all react to one event. Only those under
+// the pointer or not in normal state can change, so only they are read.
 // Both passes share the event's walk, so an object left in the first is not entered in the second.
 void objects_handle_motion(ObjectManager* objects, uint16_t x, uint16_t y) {
   auto act = [&](ObjectNode* node) { on_motion(objects, node, x, y); };
   const uint32_t serial = objects_begin_walk(objects);
-  objects_walk_pass(objects, serial, [&](const ObjectNode* node) { return leaving(node, x, y); },
-                    act);
-  objects_walk_pass(objects, serial, [](const ObjectNode*) { return true; }, act);
+  pointer_pass(objects, serial, x, y, HIT_UNSETTLED, false,
+               [&](const ObjectNode* node) { return leaving(node, x, y); }, act);
+  pointer_pass(objects, serial, x, y, HIT_COVERING | HIT_UNSETTLED, true,
+               [](const ObjectNode*) { return true; }, act);
   objects_end_walk(objects);
 }
 
 // The button number is not looked at: every button, the wheel's included, presses alike.
 void objects_handle_button(ObjectManager* objects, uint16_t x, uint16_t y, uint8_t, uint8_t type) {
-  objects_walk(objects, [&](ObjectNode* node) { on_button(objects, node, x, y, type); });
+  const uint32_t serial = objects_begin_walk(objects);
+  pointer_pass(objects, serial, x, y, HIT_COVERING, true, [](const ObjectNode*) { return true; },
+               [&](ObjectNode* node) { on_button(objects, node, x, y, type); });
+  objects_end_walk(objects);
 }
 
 void objects_set_callback(ObjectManager* objects, int32_t id, int selector, Callback function) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "objects/index.h"
 #include "objects/lists.h"
 #include "objects/looks.h"
 #include "objects/placement.h"
@@ -62,6 +63,7 @@ int32_t objects_create(ObjectManager* objects, int kind, uint16_t x, uint16_t y,
   ++objects->tree_changes;
   ++objects->draw_changes;
   const int32_t id = list_append_numbered(&objects->top_level, node);
+  index_add_object(objects, node);
   objects_apply_prototype(objects, node);
   return id;
 }

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <cstdint>
 
+#include "objects/index.h"
+
 struct _TTF_Font;
 typedef struct _TTF_Font TTF_Font;
 
@@ -156,6 +158,8 @@ struct ObjectManager {
   // The window's size, the container of top-level objects, once a window is open.
   uint8_t window_known;
   uint16_t window_width, window_height;
+  // Lookups by id and handle and the pointer's grid, kept by the tree's operations.
+  ObjectIndex index;
   // The further fonts by handle (slot 0 unused), with the path and size each was opened with
   // and a serial from the same count as font_serial's.
   TTF_Font* fonts[FONT_HANDLES + 1];

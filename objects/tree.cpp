@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "objects/index.h"
 #include "objects/placement.h"
 
 namespace {
@@ -16,11 +17,8 @@ constexpr uint32_t kWalkSerialRestart = 0x80000000u;
 void refuse_attach() { std::puts("오브젝트가 없는데....?"); }
 
 ObjectNode* find_top_level(ObjectManager* objects, int32_t id) {
-  if (id <= 0) return nullptr;
-  ObjectNode* const end = list_end(&objects->top_level);
-  for (ObjectNode* node = list_first(&objects->top_level); node != end; node = node->next)
-    if (node->id == uint32_t(id)) return node;
-  return nullptr;
+  ObjectNode* const node = index_find(objects, id);
+  return node && !node->parent ? node : nullptr;
 }
 
 void unlink_top_level(ObjectNode* node) {
@@ -81,11 +79,7 @@ Corner tree_corner(const ObjectNode* node) {
 ObjectNode* objects_find(ObjectManager* objects, int32_t id) {
   // Every setter finds its objects here, so none can forget to mark the frame as changed.
   ++objects->draw_changes;
-  if (id <= 0) return nullptr;
-  ObjectNode* const end = list_end(&objects->top_level);
-  for (ObjectNode* node = list_first(&objects->top_level); node != end; node = tree_next(node))
-    if (node->id == uint32_t(id)) return node;
-  return nullptr;
+  return index_find(objects, id);
 }
 
 ObjectNode* objects_take_top_level(ObjectManager* objects, int32_t id) {
@@ -101,6 +95,7 @@ void objects_attach(ObjectManager* objects, int32_t parent_id, int32_t child_id)
   if (!parent) return;
   // Each of these would make a second level, which the traversal cannot climb out of.
   if (parent == child || parent->parent || child->first_child) return refuse_attach();
+  index_before_move(objects, child);
   unlink_top_level(child);
   child->parent = child->prev = child->next = parent;
   if (!parent->first_child) {
@@ -111,6 +106,7 @@ void objects_attach(ObjectManager* objects, int32_t parent_id, int32_t child_id)
     last->next = child;
     child->prev = last;
   }
+  index_after_move(objects, child);
   objects_take_reference(objects, child);
   ++objects->tree_changes;
 }
@@ -121,8 +117,10 @@ void objects_remove(ObjectManager* objects, int32_t id) {
   // Appending relinks a child, so its successor is read first.
   for (ObjectNode* child = node->first_child; child && child != node;) {
     ObjectNode* const following = child->next;
+    index_before_move(objects, child);
     list_append(&objects->top_level, child);
     child->parent = nullptr;
+    index_after_move(objects, child);
     objects_take_reference(objects, child);
     child = following;
   }
@@ -130,6 +128,7 @@ void objects_remove(ObjectManager* objects, int32_t id) {
     unlink_child(node);
   else
     unlink_top_level(node);
+  index_remove_object(objects, node);
   release_payload(node);
   node->parent = node->prev = node->next = node->first_child = nullptr;
   list_append(&objects->free_objects, node);
@@ -163,6 +162,7 @@ uint32_t objects_begin_walk(ObjectManager* objects) {
   if (objects->walk_depth == 0 && objects->walk_serial >= kWalkSerialRestart) {
     std::memset(objects->visit_mark, 0, sizeof objects->visit_mark);
     objects->walk_serial = 0;
+    objects->index.swept = 0;
   }
   ++objects->walk_depth;
   // Only nested walks can use the range up: the last ones get none and visit nothing.
