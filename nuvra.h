@@ -13,5 +13,6 @@
 #include "objects/looks.h"    // looks copied from an object, prototypes
 #include "ops/appearance.h"   // the setters: texts, colours, alphas, borders, visibility
 #include "ops/images.h"       // images for buttons and panels
+#include "ops/behaviour.h"    // enabling, toggles, the press mask, user data
 #include "input/pointer.h"    // pointer events, states, user events and callbacks
 #include "render/renderer.h"  // the drawing pass

@@ -159,7 +159,7 @@ void draw_floor(const Floor& floor) {
   glEnable(GL_TEXTURE_2D);
   glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   glEnable(GL_BLEND);
-  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glBindBuffer(GL_ARRAY_BUFFER, floor.vertex_buffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, floor.index_buffer);
   glEnableClientState(GL_VERTEX_ARRAY);

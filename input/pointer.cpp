@@ -14,12 +14,19 @@
 //   any      button       outside  same     none
 //
 // A hidden object, or a child of a hidden parent, counts as if the pointer were outside it; so
-// does a child where the pointer is outside its clipping parent.
+// does a child where the pointer is outside its clipping parent. A disabled object stays normal
+// and takes no part. Going from normal to hover also calls on_enter, after on_hover. A button
+// outside the press mask is not handled at all.
 //
 // One event handles each object at most once, in traversal order. A motion first handles the
 // objects it leaves (hover or pressed, the pointer outside), then every other object. Objects
 // created during the event, and those an event dispatched from inside a callback has handled
 // already, wait for the next event.
+//
+// Clicks: a down inside (not the wheel's) arms the object; the next up (again not the wheel's)
+// disarms every object, and marks those it finds armed with the pointer inside. After the whole
+// release, the marked objects are clicked in traversal order: a toggle flips, then current_id,
+// user event 6 and on_click, for toggles and objects with on_click.
 #include "input/pointer.h"
 
 #include <algorithm>
@@ -123,10 +130,17 @@ void call(const ObjectNode* node, Callback slot) {
 
 // Entering, hovering again or releasing: the callback sees the new state and current_id.
 void enter(ObjectManager* objects, ObjectNode* node, uint8_t state, int code, Callback slot) {
+  const bool arrives = node->state == STATE_NORMAL && state == STATE_HOVER;
+  const uint32_t changes = objects->tree_changes;
+  const uint32_t id = node->id;
   pointer_set_state(objects, node, state);
-  objects->current_id = node->id;
+  objects->current_id = id;
   push_user_event(node, code);
   call(node, slot);
+  // After the hover's effects; staying in hover enters nothing. An object that on_hover removed
+  // is entered no more.
+  if (arrives && (objects->tree_changes == changes || objects_find(objects, int32_t(id)) == node))
+    call(node, node->on_enter);
 }
 
 // The objects a motion leaves: handled before any other, so that an object entered in the same
@@ -136,6 +150,7 @@ bool leaving(const ObjectNode* node, uint16_t x, uint16_t y) {
 }
 
 void on_motion(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y) {
+  if (!node->enabled) return;
   if (pointer_over(node, x, y)) {
     if (node->state != STATE_PRESSED)
       enter(objects, node, STATE_HOVER, USER_EVENT_HOVER, node->on_hover);
@@ -150,12 +165,81 @@ void on_motion(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y)
   pointer_set_state(objects, node, STATE_NORMAL);
 }
 
-void on_button(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y, uint8_t type) {
-  if (!pointer_over(node, x, y)) return;
+bool is_wheel(uint8_t button) {
+  return button == SDL_BUTTON_WHEELUP || button == SDL_BUTTON_WHEELDOWN;
+}
+
+// Button n + 1 is bit n; buttons 9 and above share bit 7, and button 0 counts as the first.
+bool ignored(const ObjectManager* objects, uint8_t button) {
+  const int bit = button == 0 ? 0 : button > 8 ? 7 : button - 1;
+  return objects->ignored_buttons >> bit & 1;
+}
+
+// The press mark a button leaves for the click pass: a down inside arms; an up ends every press
+// and marks what it clicks. The wheel neither arms nor ends a press. A mark stays until its click
+// is made, also when an event dispatched from a callback comes in between.
+void mark_press(ObjectManager* objects, ObjectNode* node, bool inside, uint8_t button,
+                uint8_t type) {
+  if (is_wheel(button)) return;
+  if (type == SDL_MOUSEBUTTONDOWN) {
+    if (inside && !node->armed) {
+      node->armed = 1;
+      // Kept among the objects a release reads, wherever the pointer goes meanwhile.
+      pointer_set_state(objects, node, node->state);
+    }
+    return;
+  }
+  if (node->armed && inside && !node->click_due) {
+    node->click_due = 1;
+    ++objects->clicks_due;
+  }
+  if (!node->armed) return;
+  node->armed = 0;
+  pointer_set_state(objects, node, node->state);
+}
+
+void on_button(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y, uint8_t button,
+               uint8_t type) {
+  if (!node->enabled) return;
+  const bool inside = pointer_over(node, x, y);
+  mark_press(objects, node, inside, button, type);
+  if (!inside) return;
   if (type == SDL_MOUSEBUTTONDOWN)
     enter(objects, node, STATE_PRESSED, USER_EVENT_PRESS, node->on_press);
   else
     enter(objects, node, STATE_HOVER, USER_EVENT_HOVER, node->on_hover);
+}
+
+void click(ObjectManager* objects, ObjectNode* node) {
+  node->click_due = 0;
+  --objects->clicks_due;
+  ButtonData* button = button_data(node);
+  if (button && button->toggle) button->checked = !button->checked;
+  if (!(button && button->toggle) && !(node->has_callbacks && node->on_click)) return;
+  objects->current_id = node->id;
+  push_user_event(node, USER_EVENT_CLICK);
+  call(node, node->on_click);
+}
+
+// The marked objects clicked, in traversal order, stopping once none is due. A click that changed
+// the tree starts the search again from the top, where clicked objects are no longer marked.
+// Marks on objects removed since are forgotten at the end of the tree.
+void click_pass(ObjectManager* objects) {
+  ObjectNode* const end = list_end(&objects->top_level);
+  ObjectNode* node = list_first(&objects->top_level);
+  while (objects->clicks_due) {
+    if (node == end) {
+      objects->clicks_due = 0;
+      return;
+    }
+    if (!node->click_due) {
+      node = tree_next(node);
+      continue;
+    }
+    const uint32_t changes = objects->tree_changes;
+    click(objects, node);
+    node = objects->tree_changes == changes ? tree_next(node) : list_first(&objects->top_level);
+  }
 }
 
 }  // namespace
@@ -163,7 +247,7 @@ void on_button(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y,
 void pointer_set_state(ObjectManager* objects, ObjectNode* node, uint8_t state) {
   node->state = state;
   hit_grid_set_settled(&objects->index.grid, uint32_t(node - objects->nodes),
-                       state == STATE_NORMAL);
+                       state == STATE_NORMAL && !node->armed);
 }
 
 // Every object acts, in tree order: overlapping objects all react to one event. Only those under
@@ -179,12 +263,17 @@ void objects_handle_motion(ObjectManager* objects, uint16_t x, uint16_t y) {
   objects_end_walk(objects);
 }
 
-// The button number is not looked at: every button, the wheel's included, presses alike.
-void objects_handle_button(ObjectManager* objects, uint16_t x, uint16_t y, uint8_t, uint8_t type) {
+// Every button in the mask, the wheel's included, presses alike; only clicks tell them apart.
+// Objects neither under the pointer nor unsettled (armed ones are) would do nothing.
+void objects_handle_button(ObjectManager* objects, uint16_t x, uint16_t y, uint8_t button,
+                           uint8_t type) {
+  if (ignored(objects, button)) return;
   const uint32_t serial = objects_begin_walk(objects);
-  pointer_pass(objects, serial, x, y, HIT_COVERING, true, [](const ObjectNode*) { return true; },
-               [&](ObjectNode* node) { on_button(objects, node, x, y, type); });
+  pointer_pass(objects, serial, x, y, HIT_COVERING | HIT_UNSETTLED, true,
+               [](const ObjectNode*) { return true; },
+               [&](ObjectNode* node) { on_button(objects, node, x, y, button, type); });
   objects_end_walk(objects);
+  if (type == SDL_MOUSEBUTTONUP) click_pass(objects);
 }
 
 void objects_set_callback(ObjectManager* objects, int32_t id, int selector, Callback function) {
@@ -193,6 +282,8 @@ void objects_set_callback(ObjectManager* objects, int32_t id, int selector, Call
     case ON_HOVER: slot = &ObjectNode::on_hover; break;
     case ON_PRESS: slot = &ObjectNode::on_press; break;
     case ON_LEAVE: slot = &ObjectNode::on_leave; break;
+    case ON_ENTER: slot = &ObjectNode::on_enter; break;
+    case ON_CLICK: slot = &ObjectNode::on_click; break;
     default: return;  // combinations such as 3 are no selector
   }
   objects_for_each_target(objects, id, [&](ObjectNode* node) {

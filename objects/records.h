@@ -22,6 +22,8 @@ inline constexpr uint8_t STATE_PRESSED = 2;
 inline constexpr int32_t ON_HOVER = 1;
 inline constexpr int32_t ON_PRESS = 2;
 inline constexpr int32_t ON_LEAVE = 4;
+inline constexpr int32_t ON_ENTER = 32;  // normal to hover, once, after on_hover
+inline constexpr int32_t ON_CLICK = 64;  // a release inside the object its press went down on
 
 inline constexpr uint32_t OBJECT_POOL_SIZE = 65535;
 inline constexpr uint32_t GROUP_POOL_SIZE = 32768;
@@ -37,13 +39,15 @@ constexpr uint32_t pack_colour(uint8_t red, uint8_t green, uint8_t blue) {
   return uint32_t(red) | uint32_t(green) << 8 | uint32_t(blue) << 16;
 }
 
+inline constexpr uint32_t DEFAULT_DISABLED_TEXT_COLOUR = 0x808080;
+
 struct TextBlock {
   uint8_t h_align;  // 0 left, 1 centre, 2 right
   uint8_t v_align;  // 0 top, 1 middle, 2 bottom
   int16_t text_dx;
   int16_t text_dy;
   uint32_t fill_colour;    // labels only
-  uint8_t text_colour[3];  // red, green, blue; nothing writes it, so text is black
+  uint8_t text_colour[3];  // red, green, blue; a button's is its normal state's
   char text[TEXT_FIELD_SIZE];
 };
 
@@ -62,17 +66,25 @@ struct LabelData {
 struct ButtonData {
   TextBlock text_block;
   StateBlock states[3];  // indexed by the node's state
+  // The normal state's text colour is the text block's.
+  uint32_t hover_text_colour;
+  uint32_t pressed_text_colour;
+  uint32_t border_colour;
+  uint8_t toggle;   // each click flips `checked`
+  uint8_t checked;  // a checked button's normal look is its pressed look
 };
 
 struct PanelData {
   StateBlock face;
   TextBlock text_block;
+  uint32_t border_colour;
 };
 
 struct ListData {
   uint8_t line_count;
   uint32_t colour;
   char (*lines)[TEXT_FIELD_SIZE];  // line_count slots; null while there are none
+  uint32_t text_colour;            // of every line
 };
 
 struct ObjectNode {
@@ -105,6 +117,13 @@ struct ObjectNode {
   uint8_t ref_container_known;
   uint16_t ref_x, ref_y, ref_width, ref_height;
   uint16_t ref_container_width, ref_container_height;
+  void* user_data;  // the application's
+  uint8_t enabled;  // 0: no pointer input; drawn normal, its text in the disabled colour
+  uint32_t disabled_text_colour;
+  Callback on_enter;
+  Callback on_click;
+  uint8_t armed;      // pressed by a button down inside, so the next up inside clicks it
+  uint8_t click_due;  // clicked by a release, once every object has had its effects
   uint8_t font;  // its text's font: 0 the manager's, else a handle of open_font
 };
 
@@ -158,6 +177,10 @@ struct ObjectManager {
   // The window's size, the container of top-level objects, once a window is open.
   uint8_t window_known;
   uint16_t window_width, window_height;
+  // Mouse buttons that do not press (bit n for button n + 1); 0, so every button presses.
+  uint8_t ignored_buttons;
+  // Objects marked for a click that is not made yet; more when marked objects were removed.
+  uint32_t clicks_due;
   // Lookups by id and handle and the pointer's grid, kept by the tree's operations.
   ObjectIndex index;
   // The further fonts by handle (slot 0 unused), with the path and size each was opened with

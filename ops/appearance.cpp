@@ -39,6 +39,12 @@ void set_face_byte(ObjectManager* objects, int32_t id, uint8_t StateBlock::*fiel
   });
 }
 
+void write_text_colour(TextBlock* block, uint32_t colour) {
+  block->text_colour[0] = uint8_t(colour);
+  block->text_colour[1] = uint8_t(colour >> 8);
+  block->text_colour[2] = uint8_t(colour >> 16);
+}
+
 }  // namespace
 
 void objects_set_text_offset(ObjectManager* objects, int32_t id, int16_t dx, int16_t dy) {
@@ -130,5 +136,38 @@ void objects_set_state_colours(ObjectManager* objects, int32_t id, uint32_t norm
       button->states[STATE_HOVER].colour = hover;
       button->states[STATE_PRESSED].colour = pressed;
     }
+  });
+}
+
+void objects_set_text_colour(ObjectManager* objects, int32_t id, uint32_t colour) {
+  objects_for_each_target(objects, id, [&](ObjectNode* node) {
+    if (TextBlock* block = text_block(node)) write_text_colour(block, colour);
+    if (ButtonData* button = button_data(node))
+      button->hover_text_colour = button->pressed_text_colour = colour;
+    if (ListData* list = list_data(node)) list->text_colour = colour;
+  });
+}
+
+void objects_set_state_text_colours(ObjectManager* objects, int32_t id, uint32_t normal,
+                                    uint32_t hover, uint32_t pressed) {
+  objects_for_each_target(objects, id, [&](ObjectNode* node) {
+    if (ButtonData* button = button_data(node)) {
+      write_text_colour(&button->text_block, normal);
+      button->hover_text_colour = hover;
+      button->pressed_text_colour = pressed;
+    }
+  });
+}
+
+void objects_set_border_colour(ObjectManager* objects, int32_t id, uint32_t colour) {
+  objects_for_each_target(objects, id, [&](ObjectNode* node) {
+    if (ButtonData* button = button_data(node)) button->border_colour = colour;
+    if (PanelData* panel = panel_data(node)) panel->border_colour = colour;
+  });
+}
+
+void objects_set_disabled_text_colour(ObjectManager* objects, int32_t id, uint32_t colour) {
+  objects_for_each_target(objects, id, [&](ObjectNode* node) {
+    if (text_block(node) || list_data(node)) node->disabled_text_colour = colour;
   });
 }

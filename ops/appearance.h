@@ -65,3 +65,22 @@ void objects_set_state_colours(ObjectManager*, int32_t id, uint32_t normal, uint
 void system_set_state_colours(NuvraSystem*, int32_t id, uint32_t normal, uint32_t hover,
                               uint32_t pressed);
 void set_state_colours(int32_t id, uint32_t normal, uint32_t hover, uint32_t pressed);
+
+// Text colours: labels, buttons, panels and lists (every line) take one for every state; buttons
+// may take one per state, the normal one kept in the text block.
+void objects_set_text_colour(ObjectManager*, int32_t id, uint32_t colour);
+void system_set_text_colour(NuvraSystem*, int32_t id, uint32_t colour);
+void set_text_colour(int32_t id, uint32_t colour);
+void objects_set_state_text_colours(ObjectManager*, int32_t id, uint32_t normal, uint32_t hover,
+                                    uint32_t pressed);
+void system_set_state_text_colours(NuvraSystem*, int32_t id, uint32_t normal, uint32_t hover,
+                                   uint32_t pressed);
+void set_state_text_colours(int32_t id, uint32_t normal, uint32_t hover, uint32_t pressed);
+// Outlines of buttons and panels; black by default.
+void objects_set_border_colour(ObjectManager*, int32_t id, uint32_t colour);
+void system_set_border_colour(NuvraSystem*, int32_t id, uint32_t colour);
+void set_border_colour(int32_t id, uint32_t colour);
+// The text of a disabled object, of any kind with text; DEFAULT_DISABLED_TEXT_COLOUR at first.
+void objects_set_disabled_text_colour(ObjectManager*, int32_t id, uint32_t colour);
+void system_set_disabled_text_colour(NuvraSystem*, int32_t id, uint32_t colour);
+void set_disabled_text_colour(int32_t id, uint32_t colour);

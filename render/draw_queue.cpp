@@ -226,14 +226,13 @@ void queue_image(DrawQueue* queue, const Edges& edges, const float colour[4], fl
   place(queue, state, last_batch_if(queue, state), kNone, covers);
 }
 
-void queue_outline(DrawQueue* queue, const Edges& edges, uint8_t width) {
+void queue_outline(DrawQueue* queue, const Edges& edges, uint8_t width, const float colour[4]) {
   // Lines are centred on the edges; a wide one may reach past its ends too.
   const Box box = box_of(edges);
   const int32_t reach = width + 1;
-  constexpr float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
   if (!begin_command(queue, Shape::outline,
                      {box.x0 - reach, box.y0 - reach, box.x1 + reach, box.y1 + reach}, edges,
-                     black))
+                     colour))
     return;
   place(queue, {Pipe::outline, 0, width, 0, 0, kNoClip}, queue->last_outline[width]);
 }
@@ -246,11 +245,6 @@ void queue_atlas_text(DrawQueue* queue, const Box& quad, int32_t atlas_x, int32_
   // A text cut to its clip starts further into its texels.
   command->atlas_x = atlas_x + (command->edges.left - quad.x0);
   command->atlas_y = atlas_y + (quad.y1 - command->edges.top);
-  place(queue, {Pipe::atlas, 0, 0, 0, 0, kNoClip}, queue->last_atlas);
-}
-
-void queue_tint(DrawQueue* queue, const Box& box, const float colour[4]) {
-  if (!begin_command(queue, Shape::tint, box, {box.x0, box.x1, box.y1, box.y0}, colour)) return;
   place(queue, {Pipe::atlas, 0, 0, 0, 0, kNoClip}, queue->last_atlas);
 }
 

@@ -16,8 +16,10 @@ void set_image_filters();
 struct BlendSet {
   GLenum source, destination;
 };
-// SDL_ttf's pixels as glDrawPixels blends them; the text texture is drawn alike.
-inline constexpr BlendSet kBlendTextPixels = {GL_ONE, GL_ONE_MINUS_SRC_ALPHA};
+// SDL_ttf's pixels as glDrawPixels blends them; the text texture is drawn alike. Their colours
+// are not premultiplied: each texel counts by its own coverage, so a text of any colour draws as
+// its glyphs.
+inline constexpr BlendSet kBlendTextPixels = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 inline constexpr BlendSet kBlendBySourceAlpha = {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
 // The whole image weakened by the constant colour's alpha.
 inline constexpr BlendSet kBlendByConstantAlpha = {GL_CONSTANT_ALPHA, GL_ONE_MINUS_CONSTANT_ALPHA};

@@ -12,6 +12,7 @@
 #include "platform/gl_extensions.h"
 #include "render/gl_facts.h"
 #include "render/layout.h"
+#include "render/looks.h"
 #include "render/text.h"
 
 namespace {
@@ -66,10 +67,10 @@ void image_quad(const ObjectNode* node, const Edges& edges, GLuint texture, uint
   if (node->translucent) glDisable(GL_BLEND);
 }
 
-void outline(const Edges& edges, uint8_t border) {
+void outline(const Edges& edges, uint8_t border, uint32_t colour) {
   if (!border) return;
   glLineWidth(float(border));
-  glColor3f(0.0f, 0.0f, 0.0f);
+  set_colour(colour);
   // The quad winds counter-clockwise, so it faces front and only its edges are drawn; the lines
   // are centred on the object's edges.
   glPolygonMode(GL_FRONT, GL_LINE);
@@ -85,7 +86,7 @@ void outline(const Edges& edges, uint8_t border) {
 
 // A button's look in its state, or a panel's: an image or a fill, then the outline. Without an
 // image a translucent face is blended by its alpha.
-void draw_face(const ObjectNode* node, const Edges& edges, const StateBlock& face) {
+void draw_face(ObjectNode* node, const Edges& edges, const StateBlock& face) {
   if (node->textured) {
     image_quad(node, edges, face.texture, face.alpha);
   } else if (node->translucent) {
@@ -99,7 +100,7 @@ void draw_face(const ObjectNode* node, const Edges& edges, const StateBlock& fac
     set_colour(face.colour);
     fill_rect(edges);
   }
-  outline(edges, face.border);
+  outline(edges, face.border, border_colour_of(node));
 }
 
 // The scissor test as the pass left it: untouched until an object clips.
@@ -133,7 +134,7 @@ void draw_label(TextPass* pass, const Clips& clips, ObjectNode* node, uint16_t H
 
 void draw_button(TextPass* pass, const Clips& clips, ObjectNode* node, uint16_t H) {
   use_clip(clips.scissor, clips.face);
-  const StateBlock& look = button_data(node)->states[node->state];
+  const StateBlock& look = button_data(node)->states[look_state(node)];
   set_colour(look.colour);
   draw_face(node, edges_of(node, H), look);
   use_clip(clips.scissor, clips.text);

@@ -14,6 +14,7 @@
 #include "render/draw_batches.h"
 #include "render/draw_queue.h"
 #include "render/layout.h"
+#include "render/looks.h"
 #include "render/pass_cache.h"
 #include "render/text_cache.h"
 
@@ -32,9 +33,8 @@ struct Pass {
 };
 
 DrawTargets targets_of(const Pass* pass) {
-  const TextCache& texts = *pass->texts;
-  return {texts.texture, texts.width,  texts.height, kSolidTexelX,
-          kSolidTexelY,  kClearTexelX, kClearTexelY, pass->font};
+  const TextCache& texts = pass->kept->texts;
+  return {texts.texture, texts.width, texts.height, kSolidTexelX, kSolidTexelY, pass->font};
 }
 
 void flush_queued(void* context) {
@@ -85,7 +85,7 @@ void image(Pass* pass, const ObjectNode* node, const Edges& edges, GLuint textur
 }
 
 // A button's look in its state, or a panel's: an image or a fill, then the outline.
-void face(Pass* pass, const ObjectNode* node, const Edges& edges, const StateBlock& look) {
+void face(Pass* pass, ObjectNode* node, const Edges& edges, const StateBlock& look) {
   if (node->textured) {
     image(pass, node, edges, look.texture, look.alpha);
   } else if (node->translucent) {
@@ -96,8 +96,9 @@ void face(Pass* pass, const ObjectNode* node, const Edges& edges, const StateBlo
     fill(pass, edges, true);
   }
   if (!look.border) return;
-  queue_outline(&pass->kept->queue, edges, look.border);
-  set_colour(pass, 0);
+  const uint32_t border_colour = border_colour_of(node);
+  set_colour(pass, border_colour);
+  queue_outline(&pass->kept->queue, edges, look.border, pass->colour);
 }
 
 // Without glWindowPos2iARB a text is placed through the raster position, and is not drawn at all
@@ -143,27 +144,24 @@ bool find_text(Pass* pass, const char* text, SDL_Color colour, FoundText* found)
   return true;
 }
 
-// SDL_ttf's pixels carry the text's colour at every coverage, which blending adds to what lies
-// under the whole surface: the glyphs darken what they cover as a black text would, and then one
-// quad of no coverage adds the colour.
+// Texts blend by their own coverage, so the pixels glyphs leave uncovered keep what lies under
+// them, and a text laid out from glyphs, whose coverages never meet, draws each glyph in the
+// text's colour by its own coverage: the pixels of the whole string, in any colour.
 void queue_glyphs(Pass* pass, const GlyphText& laid, Anchor anchor, SDL_Color colour) {
   DrawQueue* queue = &pass->kept->queue;
-  constexpr float black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  const float rgb[4] = {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f};
   for (uint32_t i = 0; i < laid.count; ++i) {
     const GlyphPiece& piece = laid.pieces[i];
     const int32_t top = anchor.y - piece.y;
     queue_atlas_text(queue, {anchor.x + piece.x, top - piece.h, anchor.x + piece.x + piece.w, top},
-                     piece.atlas_x, piece.atlas_y, black);
+                     piece.atlas_x, piece.atlas_y, rgb);
   }
   // The lines are written over the glyphs at full coverage.
   for (int line = 0; line < 2; ++line) {
     if (!laid.line_rows[line]) continue;
     const int32_t top = anchor.y - laid.line_y[line];
-    queue_fill(queue, {anchor.x, anchor.x + laid.w, top, top - laid.line_rows[line]}, black, true);
+    queue_fill(queue, {anchor.x, anchor.x + laid.w, top, top - laid.line_rows[line]}, rgb, true);
   }
-  if (!colour.r && !colour.g && !colour.b) return;
-  const float rgb[4] = {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f};
-  queue_tint(queue, {anchor.x, anchor.y - laid.h, anchor.x + laid.w, anchor.y}, rgb);
 }
 
 void queue_text(Pass* pass, const FoundText& found, Anchor anchor, const char* text,
@@ -203,7 +201,7 @@ void object_text(Pass* pass, ObjectNode* node) {
   const TextBlock* block = text_block(node);
   if (!block) return;
   use_font_of(pass, node);
-  const SDL_Color colour = {block->text_colour[0], block->text_colour[1], block->text_colour[2], 0};
+  const SDL_Color colour = text_colour_of(node);
   FoundText found;
   if (!find_text(pass, block->text, colour, &found)) return;
   const Anchor anchor = object_text_anchor(node, block, found.w, found.h, pass->H);
@@ -212,13 +210,13 @@ void object_text(Pass* pass, ObjectNode* node) {
 
 void list_lines(Pass* pass, ObjectNode* node) {
   const ListData* list = list_data(node);
-  constexpr SDL_Color black = {0, 0, 0, 0};
+  const SDL_Color colour = text_colour_of(node);
   if (list->line_count) use_font_of(pass, node);
   for (int32_t i = 0; i < list->line_count; ++i) {
     FoundText found;
-    if (!find_text(pass, list->lines[i], black, &found)) continue;
+    if (!find_text(pass, list->lines[i], colour, &found)) continue;
     const Anchor anchor = list_line_anchor(node, i, found.h, pass->H);
-    queue_text(pass, found, anchor, list->lines[i], black);
+    queue_text(pass, found, anchor, list->lines[i], colour);
   }
 }
 
@@ -238,7 +236,7 @@ void draw_object(Pass* pass, ObjectNode* node) {
       object_text(pass, node);
       break;
     case KIND_BUTTON: {
-      const StateBlock& look = button_data(node)->states[node->state];
+      const StateBlock& look = button_data(node)->states[look_state(node)];
       set_colour(pass, look.colour);
       face(pass, node, edges, look);
       clip_queue(pass, text);

@@ -6,12 +6,12 @@
 #include "platform/gl_extensions.h"
 #include "render/gl_facts.h"
 #include "render/layout.h"
+#include "render/looks.h"
 
 void draw_object_text(TextPass* pass, ObjectNode* node, uint16_t H) {
   const TextBlock* block = text_block(node);
   if (!block) return;
-  const SDL_Color colour = {block->text_colour[0], block->text_colour[1], block->text_colour[2], 0};
-  SDL_Surface* surface = make_text_surface(pass, block->text, colour);
+  SDL_Surface* surface = make_text_surface(pass, block->text, text_colour_of(node));
   if (!surface) return;
   const Anchor anchor = object_text_anchor(node, block, surface->w, surface->h, H);
   blit_text(surface, anchor.x, anchor.y);
@@ -20,9 +20,9 @@ void draw_object_text(TextPass* pass, ObjectNode* node, uint16_t H) {
 void draw_list_lines(TextPass* pass, ObjectNode* node, uint16_t H) {
   ListData* list = list_data(node);
   if (!list) return;
-  constexpr SDL_Color black = {0, 0, 0, 0};
+  const SDL_Color colour = text_colour_of(node);
   for (int32_t i = 0; i < list->line_count; ++i) {
-    SDL_Surface* surface = make_text_surface(pass, list->lines[i], black);
+    SDL_Surface* surface = make_text_surface(pass, list->lines[i], colour);
     if (!surface) continue;
     const Anchor anchor = list_line_anchor(node, i, surface->h, H);
     blit_text(surface, anchor.x, anchor.y);

@@ -54,8 +54,8 @@ struct TextKeyEqual {
 struct CachedText {
   TextForm form;
   int32_t w, h;  // the surface's size, which places the text
-  // The part of the surface that changes pixels, top-left origin; empty when none does. Black
-  // texels of no coverage leave what is under them, so a black text keeps only its ink.
+  // The part of the surface that changes pixels, top-left origin; empty when none does. Texels
+  // of no coverage leave what is under them, so a text keeps only its ink.
   int32_t ink_x, ink_y, ink_w, ink_h;
   int32_t atlas_x, atlas_y;  // where that part lies in the texture
   uint32_t shelf;
@@ -102,9 +102,6 @@ struct FlushQueued {
 // Texels of full coverage that plain fills are drawn from, so they share the texts' batches.
 inline constexpr int32_t kSolidTexelX = 1;
 inline constexpr int32_t kSolidTexelY = 1;
-// A texel of no coverage, which adds a text's colour to every pixel of its surface.
-inline constexpr int32_t kClearTexelX = 5;
-inline constexpr int32_t kClearTexelY = 1;
 
 // Needs the GL context: makes the texture on first use, drops everything when the font changed,
 // and reads the font's look.

@@ -44,6 +44,8 @@ struct Snapshot {
   std::vector<std::string> lines;
 
   explicit Snapshot(Scene& s) {
+    // The records' padding too, which memcmp reads.
+    std::memset(&records, 0, sizeof records);
     std::memcpy(&records.nodes, s.objects->nodes, sizeof records.nodes);
     for (ObjectNode& n : records.nodes)
       n.payload = n.parent = n.prev = n.next = n.first_child = nullptr;
@@ -58,6 +60,9 @@ struct Snapshot {
     return std::memcmp(&records, &o.records, sizeof records) == 0 && lines == o.lines;
   }
 };
+
+// What user data points at.
+int app_data = 0;
 
 using Apply = std::function<void(ObjectManager*, int32_t id)>;
 using Expect = std::function<void(Snapshot&)>;
@@ -146,6 +151,65 @@ const SetterCase kGroupSetters[] = {
        s.button.states[0].colour = 0xFF;
        s.button.states[1].colour = 0xFF00;
        s.button.states[2].colour = 0xFF0000;
+     }},
+    {"set_text_colour writes every text's colour, a button's for every state",
+     [](ObjectManager* m, int32_t id) { objects_set_text_colour(m, id, 0x00332211); },
+     [](Snapshot& snap) {
+       auto& s = snap.records;
+       for (TextBlock* b : {&s.label.text_block, &s.button.text_block, &s.panel.text_block}) {
+         b->text_colour[0] = 0x11;
+         b->text_colour[1] = 0x22;
+         b->text_colour[2] = 0x33;
+       }
+       s.button.hover_text_colour = s.button.pressed_text_colour = 0x00332211;
+       s.list.text_colour = 0x00332211;
+     }},
+    {"set_state_text_colours writes buttons alone, the normal one into the text block",
+     [](ObjectManager* m, int32_t id) {
+       objects_set_state_text_colours(m, id, 0x00030201, 0x00060504, 0x00090807);
+     },
+     [](Snapshot& snap) {
+       auto& s = snap.records;
+       s.button.text_block.text_colour[0] = 1;
+       s.button.text_block.text_colour[1] = 2;
+       s.button.text_block.text_colour[2] = 3;
+       s.button.hover_text_colour = 0x00060504;
+       s.button.pressed_text_colour = 0x00090807;
+     }},
+    {"set_border_colour writes buttons and panels",
+     [](ObjectManager* m, int32_t id) { objects_set_border_colour(m, id, 0x00ABCDEF); },
+     [](Snapshot& snap) {
+       auto& s = snap.records;
+       s.button.border_colour = s.panel.border_colour = 0x00ABCDEF;
+     }},
+    {"set_disabled_text_colour writes every kind with text",
+     [](ObjectManager* m, int32_t id) { objects_set_disabled_text_colour(m, id, 0x00404040); },
+     [](Snapshot& snap) {
+       auto& s = snap.records;
+       for (int i = 0; i < 4; ++i) s.nodes[i].disabled_text_colour = 0x00404040;
+     }},
+    {"set_enabled stores 0 or 1 on every kind, and disabling leaves a normal object so",
+     [](ObjectManager* m, int32_t id) {
+       objects_set_enabled(m, id, 0);
+       objects_set_enabled(m, id, 200);
+       objects_set_enabled(m, id, 0);
+     },
+     [](Snapshot& snap) {
+       for (ObjectNode& n : snap.records.nodes) n.enabled = 0;
+     }},
+    {"set_user_data stores the pointer on every kind",
+     [](ObjectManager* m, int32_t id) { objects_set_user_data(m, id, &app_data); },
+     [](Snapshot& snap) {
+       for (ObjectNode& n : snap.records.nodes) n.user_data = &app_data;
+     }},
+    {"set_toggle and set_checked store 0 or 1 on buttons",
+     [](ObjectManager* m, int32_t id) {
+       objects_set_toggle(m, id, 7);
+       objects_set_checked(m, id, 9);
+     },
+     [](Snapshot& snap) {
+       snap.records.button.toggle = 1;
+       snap.records.button.checked = 1;
      }},
 };
 
@@ -366,6 +430,47 @@ const FormCase kForms[] = {
      [](NuvraSystem* s, int32_t g, int32_t, int32_t) { system_set_state_colours(s, g, 1, 2, 3); },
      [](ObjectManager* m, int32_t g, int32_t, int32_t) {
        objects_set_state_colours(m, g, 1, 2, 3);
+     }},
+    {"text colour", [](int32_t g, int32_t, int32_t) { set_text_colour(g, 0x123456); },
+     [](NuvraSystem* s, int32_t g, int32_t, int32_t) { system_set_text_colour(s, g, 0x123456); },
+     [](ObjectManager* m, int32_t g, int32_t, int32_t) {
+       objects_set_text_colour(m, g, 0x123456);
+     }},
+    {"state text colours", [](int32_t g, int32_t, int32_t) { set_state_text_colours(g, 1, 2, 3); },
+     [](NuvraSystem* s, int32_t g, int32_t, int32_t) {
+       system_set_state_text_colours(s, g, 1, 2, 3);
+     },
+     [](ObjectManager* m, int32_t g, int32_t, int32_t) {
+       objects_set_state_text_colours(m, g, 1, 2, 3);
+     }},
+    {"border colour", [](int32_t g, int32_t, int32_t) { set_border_colour(g, 0xFF); },
+     [](NuvraSystem* s, int32_t g, int32_t, int32_t) { system_set_border_colour(s, g, 0xFF); },
+     [](ObjectManager* m, int32_t g, int32_t, int32_t) { objects_set_border_colour(m, g, 0xFF); }},
+    {"disabled text colour", [](int32_t g, int32_t, int32_t) { set_disabled_text_colour(g, 5); },
+     [](NuvraSystem* s, int32_t g, int32_t, int32_t) {
+       system_set_disabled_text_colour(s, g, 5);
+     },
+     [](ObjectManager* m, int32_t g, int32_t, int32_t) {
+       objects_set_disabled_text_colour(m, g, 5);
+     }},
+    {"enabled", [](int32_t g, int32_t, int32_t) { set_enabled(g, 0); },
+     [](NuvraSystem* s, int32_t g, int32_t, int32_t) { system_set_enabled(s, g, 0); },
+     [](ObjectManager* m, int32_t g, int32_t, int32_t) { objects_set_enabled(m, g, 0); }},
+    {"user data", [](int32_t g, int32_t, int32_t) { set_user_data(g, &app_data); },
+     [](NuvraSystem* s, int32_t g, int32_t, int32_t) { system_set_user_data(s, g, &app_data); },
+     [](ObjectManager* m, int32_t g, int32_t, int32_t) { objects_set_user_data(m, g, &app_data); }},
+    {"toggle and checked",
+     [](int32_t g, int32_t, int32_t) {
+       set_toggle(g, 1);
+       set_checked(g, 1);
+     },
+     [](NuvraSystem* s, int32_t g, int32_t, int32_t) {
+       system_set_toggle(s, g, 1);
+       system_set_checked(s, g, 1);
+     },
+     [](ObjectManager* m, int32_t g, int32_t, int32_t) {
+       objects_set_toggle(m, g, 1);
+       objects_set_checked(m, g, 1);
      }},
 };
 

@@ -32,6 +32,11 @@ int title_ink(const Picture& window) {
   return ink;
 }
 
+// A point of the list under the veil, clear of the list's lines.
+constexpr int kVeiledX = 240, kVeiledY = 365;
+constexpr Rgba kListFill = rgb(245, 245, 235);
+constexpr int kToggleX = 660, kToggleY = 465;
+
 class Gallery : public testing::Test {
  protected:
   void SetUp() override { start({NUVRA_GALLERY}); }
@@ -117,6 +122,36 @@ TEST_F(Gallery, ChangesTheSizeOfEveryTextFromACallback) {
   EXPECT_EQ(result.exit_status, 0) << result.err;
 }
 
+// Each click (press and release on the toggle) flips it and shows or hides the veil; a press
+// taken off the toggle before its release clicks nothing.
+TEST_F(Gallery, TheToggleHidesAndShowsTheVeil) {
+  EXPECT_NE(gallery_->shot().at(kVeiledX, kVeiledY), kListFill) << "the veil starts shown";
+
+  gallery_->move_to(kToggleX, kToggleY);
+  gallery_->xdotool({"mousedown", "1"});
+  gallery_->xdotool({"mouseup", "1"});
+  gallery_->expect_line("veil hidden\n");
+  gallery_->shot_until([](const Picture& p) { return p.at(kVeiledX, kVeiledY) == kListFill; });
+
+  // Pressed on the toggle, released on the hide button; the size button's enter comes after the
+  // release, so everything the release wrote is in by then.
+  gallery_->xdotool({"mousedown", "1"});
+  gallery_->move_to(kHideX, kHideY);
+  gallery_->xdotool({"mouseup", "1"});
+  gallery_->move_to(kSizeX, kSizeY);
+  gallery_->expect_line("pointer on the size button\n");
+  const std::string out = gallery_->program().out();
+  EXPECT_EQ(out.find("veil", out.find("veil hidden\n") + 1), std::string::npos) << out;
+
+  gallery_->move_to(kToggleX, kToggleY);
+  gallery_->xdotool({"click", "1"});
+  gallery_->expect_line("veil shown\n");
+  gallery_->shot_until([](const Picture& p) { return p.at(kVeiledX, kVeiledY) != kListFill; });
+
+  const ChildResult result = close();
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+}
+
 // Resized by the X server, 200 pixels wider and 100 taller: the header and the footer stretch
 // across, the footer keeps to the bottom edge and the robot to the right one.
 TEST_F(Gallery, KeepsItsLayoutWhenResized) {
@@ -146,13 +181,14 @@ class GalleryOnChange : public Gallery {
   void SetUp() override { start({NUVRA_GALLERY, "--redraw-on-change"}); }
 };
 
+// The callback prints its line before the pass that took its event swaps: wait for that frame.
 TEST_F(GalleryOnChange, DrawsTheFramesItsCallbacksChange) {
   const double robot = press_hide();
-  EXPECT_EQ(share_of_ground_in_robot(gallery_->shot()), 1.0);
+  gallery_->shot_until([](const Picture& p) { return share_of_ground_in_robot(p) == 1.0; });
   gallery_->xdotool({"mouseup", "1"});
   gallery_->xdotool({"mousedown", "1"});
   gallery_->expect_line("robot shown\n");
-  EXPECT_EQ(share_of_ground_in_robot(gallery_->shot()), robot);
+  gallery_->shot_until([&](const Picture& p) { return share_of_ground_in_robot(p) == robot; });
 
   const ChildResult result = close();
   EXPECT_EQ(result.exit_status, 0) << result.err;

@@ -43,6 +43,12 @@ void* in(T* record, size_t offset) {
      return p ? &p->face.field : nullptr;                                      \
    },                                                                          \
    look}
+#define BUTTON(field, look)                                                                   \
+  {"button." #field, sizeof(ButtonData::field),                                               \
+   [](ObjectNode* n) -> void* { return in(button_data(n), offsetof(ButtonData, field)); }, look}
+#define PANEL(field, look)                                                                    \
+  {"panel." #field, sizeof(PanelData::field),                                                 \
+   [](ObjectNode* n) -> void* { return in(panel_data(n), offsetof(PanelData, field)); }, look}
 #define LIST(field, look)                                                                     \
   {"list." #field, sizeof(ListData::field),                                                   \
    [](ObjectNode* n) -> void* { return in(list_data(n), offsetof(ListData, field)); }, look}
@@ -58,12 +64,18 @@ const std::vector<Field>& fields() {
       NODE(ref_container_known, false), NODE(ref_x, false), NODE(ref_width, false),
       NODE(ref_container_width, false), NODE(font, true),
       TEXT(h_align, true), TEXT(v_align, true), TEXT(text_dx, true), TEXT(text_dy, true),
-      TEXT(fill_colour, true), TEXT(text_colour, true), TEXT(text, false),
+      TEXT(fill_colour, true), TEXT(text_colour, false), TEXT(text, false),
       STATE(0, border), STATE(0, colour), STATE(0, alpha), STATE(0, texture),
       STATE(1, border), STATE(1, colour), STATE(1, alpha), STATE(1, texture),
       STATE(2, border), STATE(2, colour), STATE(2, alpha), STATE(2, texture),
       FACE(border, true), FACE(colour, true), FACE(alpha, true), FACE(texture, false),
       LIST(colour, true), LIST(line_count, false),
+      NODE(user_data, false), NODE(enabled, false), NODE(disabled_text_colour, true),
+      NODE(on_enter, false), NODE(on_click, false),
+      // Text and border colours map between records: expected() says how.
+      BUTTON(hover_text_colour, false), BUTTON(pressed_text_colour, false),
+      BUTTON(border_colour, false), BUTTON(toggle, false), BUTTON(checked, false),
+      PANEL(border_colour, false), LIST(text_colour, false),
   };
   return all;
 }
@@ -83,6 +95,8 @@ void fill(ObjectNode* node, uint8_t seed) {
     std::vector<uint8_t> bytes = pattern(field.size, seed, i);
     if (std::strcmp(field.name, "text.text") == 0) bytes.back() = 0;
     if (std::strcmp(field.name, "list.line_count") == 0) continue;  // its lines are real
+    // Packed colours leave their top byte 0, as the setters do.
+    if (std::strstr(field.name, "colour") && field.size == 4) bytes[3] = 0;
     std::memcpy(at, bytes.data(), field.size);
   }
 }
@@ -100,19 +114,61 @@ Snapshot snapshot(ObjectNode* node) {
 
 bool has_text(uint8_t kind) { return kind <= KIND_LIST; }
 
+size_t field_index(const char* name) {
+  for (size_t i = 0; i < fields().size(); ++i)
+    if (std::strcmp(fields()[i].name, name) == 0) return i;
+  ADD_FAILURE() << "no field " << name;
+  return 0;
+}
+
+// A kind's one text colour (a button's normal one), packed, from where its record keeps it.
+std::vector<uint8_t> one_text_colour(const Snapshot& snap, uint8_t kind) {
+  if (kind == KIND_LIST) return snap[field_index("list.text_colour")];
+  std::vector<uint8_t> packed = snap[field_index("text.text_colour")];
+  packed.push_back(0);
+  return packed;
+}
+
+// Text colours: one colour gives a button all three, a button's normal one gives the one colour;
+// a border colour between the kinds that draw outlines.
+void map_colours(const Snapshot& source, Snapshot* result, uint8_t from, uint8_t to) {
+  if (has_text(from) && has_text(to)) {
+    const std::vector<uint8_t> one = one_text_colour(source, from);
+    if (to == KIND_LIST) {
+      (*result)[field_index("list.text_colour")] = one;
+    } else {
+      (*result)[field_index("text.text_colour")] = {one[0], one[1], one[2]};
+    }
+    if (to == KIND_BUTTON)
+      for (const char* name : {"button.hover_text_colour", "button.pressed_text_colour"})
+        (*result)[field_index(name)] = from == KIND_BUTTON ? source[field_index(name)] : one;
+  }
+  const auto border = [](uint8_t kind) {
+    return kind == KIND_BUTTON ? "button.border_colour"
+                               : kind == KIND_PANEL ? "panel.border_colour" : nullptr;
+  };
+  if (border(from) && border(to))
+    (*result)[field_index(border(to))] = source[field_index(border(from))];
+}
+
 // What the target holds after copy_looks: each look both kinds keep in the same record comes
-// from the source; the font between two kinds with text; a label's fill only between labels.
+// from the source; the font and the disabled text colour between two kinds with text; a label's
+// fill only between labels; text and border colours as map_colours has them.
 Snapshot expected(const Snapshot& source, const Snapshot& target, uint8_t from, uint8_t to) {
   Snapshot result = target;
   for (size_t i = 0; i < fields().size(); ++i) {
     const Field& field = fields()[i];
     if (!field.look || source[i].empty() || target[i].empty()) continue;
-    if (std::strcmp(field.name, "font") == 0 && !(has_text(from) && has_text(to))) continue;
+    if ((std::strcmp(field.name, "font") == 0 || std::strcmp(field.name, "text.text_colour") == 0 ||
+         std::strcmp(field.name, "disabled_text_colour") == 0) &&
+        !(has_text(from) && has_text(to)))
+      continue;
     if (std::strcmp(field.name, "text.fill_colour") == 0 &&
         !(from == KIND_LABEL && to == KIND_LABEL))
       continue;
     result[i] = source[i];
   }
+  map_colours(source, &result, from, to);
   return result;
 }
 

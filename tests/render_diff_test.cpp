@@ -197,9 +197,17 @@ void style(Dice& dice, Texts& texts, int32_t id, uint8_t kind) {
     objects_set_text_offset(objects, id, int16_t(dice.between(-30, 30)),
                             int16_t(dice.between(-30, 30)));
   ObjectNode* node = objects_find(objects, id);
-  // Nothing sets a text colour, but the records hold one.
-  if (TextBlock* block = text_block(node); block && dice.chance(30))
+  // Text colours by the setters, or written into the record.
+  if (dice.chance(30)) objects_set_text_colour(objects, id, random_colour(dice));
+  if (dice.chance(20))
+    objects_set_state_text_colours(objects, id, random_colour(dice), random_colour(dice),
+                                   random_colour(dice));
+  if (TextBlock* block = text_block(node); block && dice.chance(15))
     for (uint8_t& channel : block->text_colour) channel = uint8_t(dice.between(0, 255));
+  if (dice.chance(30)) objects_set_border_colour(objects, id, random_colour(dice));
+  if (dice.chance(20)) objects_set_checked(objects, id, 1);
+  if (dice.chance(10)) objects_set_enabled(objects, id, 0);
+  if (dice.chance(10)) objects_set_disabled_text_colour(objects, id, random_colour(dice));
   if (kind == KIND_LIST)
     for (int i = dice.between(0, 6); i > 0; --i)
       objects_add_list_line(objects, id, texts.next(dice).c_str());
@@ -358,9 +366,13 @@ class RenderDiff : public WindowTest {
         if (fonts) give_fonts(fonting, ids);
         compare(dice, seed, round);
         if (HasFatalFailure()) return;
-        // Pointer states move, a font is replaced now and then.
-        for (int32_t id : ids)
+        // Pointer states and toggles move, objects are disabled and enabled, a font is replaced
+        // now and then.
+        for (int32_t id : ids) {
           if (dice.chance(20)) objects_find(manager(), id)->state = uint8_t(dice.between(0, 2));
+          if (dice.chance(10)) objects_set_checked(manager(), id, uint8_t(dice.between(0, 1)));
+          if (dice.chance(10)) objects_set_enabled(manager(), id, uint8_t(dice.between(0, 1)));
+        }
         if (dice.chance(10)) objects_set_font_size(manager(), uint8_t(dice.between(8, 40)));
         change_font(dice);
         // Texts change between frames, as scores and timers do.

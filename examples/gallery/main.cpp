@@ -1,9 +1,10 @@
 // examples/gallery/main.cpp: one screen with every kind of object and every feature an
 // application reaches: labels with alignments, a list, panels with a border, an image with
-// translucency, buttons nested in a panel with text offsets, groups, a font size change, the
-// frame rate in the caption, an object hidden and shown from a callback, and a layout that keeps
-// its shape when the window is resized: the header and the footer stretched across, the footer
-// on the bottom edge, the robot's panel on the right, the long hint clipped to its label.
+// translucency, buttons nested in a panel with text offsets and coloured texts, groups, a font
+// size change, the frame rate in the caption, an object hidden and shown from a callback, a
+// toggle that reaches what it controls through its user data, and a layout that keeps its shape
+// when the window is resized: the header and the footer stretched across, the footer on the
+// bottom edge, the robot's panel and the toggle on the right, the long hint clipped to its label.
 #include <SDL.h>
 
 #include <cstdint>
@@ -21,7 +22,7 @@ constexpr uint32_t colour(uint8_t r, uint8_t g, uint8_t b) {
 }
 
 // The objects the callbacks change.
-int32_t g_robot = 0, g_hide_button = 0, g_size_button = 0, g_fps_label = 0;
+int32_t g_robot = 0, g_hide_button = 0, g_size_button = 0, g_fps_label = 0, g_veil = 0;
 bool g_robot_hidden = false;
 int g_font_size = 18;
 
@@ -31,7 +32,8 @@ int32_t current_object() {
   return int32_t(id);
 }
 
-void on_hover() {
+// Once each time the pointer arrives, not on every motion over the button.
+void on_enter() {
   const int32_t id = current_object();
   std::printf("pointer on %s\n", id == g_hide_button ? "the hide button" : "the size button");
 }
@@ -95,7 +97,9 @@ void add_button_panel() {
   add_to_group(buttons, g_size_button);
   set_state_colours(buttons, colour(235, 235, 245), colour(255, 240, 150), colour(240, 150, 90));
   set_state_borders(buttons, 1, 2, 4);
-  set_callback(buttons, ON_HOVER, on_hover);
+  set_state_text_colours(buttons, colour(30, 40, 110), colour(120, 60, 0), colour(255, 255, 255));
+  set_border_colour(buttons, colour(40, 50, 80));
+  set_callback(buttons, ON_ENTER, on_enter);
   set_callback(buttons, ON_PRESS, on_press);
 
   set_text(g_hide_button, "Hide the robot");
@@ -114,10 +118,43 @@ void add_translucent_panels() {
   set_panel_border(g_robot, 1);
   set_anchor(g_robot, ANCHOR_RIGHT | ANCHOR_TOP);
 
-  const int32_t veil = create_panel(20, 350, 500, 50);
-  set_fill_colour(veil, colour(200, 40, 120));
-  set_translucent(veil, 1);
-  set_panel_alpha(veil, 110);
+  g_veil = create_panel(20, 350, 500, 50);
+  set_fill_colour(g_veil, colour(200, 40, 120));
+  set_translucent(g_veil, 1);
+  set_panel_alpha(g_veil, 110);
+}
+
+// What a toggle shows and hides, kept as the toggle's user data.
+struct Shows {
+  int32_t target;
+  const char* shown;
+  const char* hidden;
+};
+
+// A click has flipped the toggle already: its checked state says what to show.
+void on_toggle_click() {
+  const int32_t toggle = current_object();
+  const Shows* shows = static_cast<const Shows*>(get_user_data(toggle));
+  const bool on = get_checked(toggle);
+  set_visible(shows->target, on);
+  set_text(toggle, on ? shows->shown : shows->hidden);
+  std::puts(on ? "veil shown" : "veil hidden");
+}
+
+// A toggle over the hint: pressed-looking while the veil is shown.
+void add_veil_toggle() {
+  static Shows veil = {g_veil, "Veil shown", "Veil hidden"};
+  const int32_t toggle = create_button(560, 435, 200, 60);
+  set_state_colours(toggle, colour(235, 235, 245), colour(255, 240, 150), colour(200, 40, 120));
+  set_state_text_colours(toggle, colour(30, 40, 110), colour(120, 60, 0), colour(255, 255, 255));
+  set_state_borders(toggle, 2, 2, 2);
+  set_border_colour(toggle, colour(200, 40, 120));
+  set_text(toggle, veil.shown);
+  set_toggle(toggle, 1);
+  set_checked(toggle, 1);
+  set_anchor(toggle, ANCHOR_RIGHT | ANCHOR_TOP);
+  set_user_data(toggle, &veil);
+  set_callback(toggle, ON_CLICK, on_toggle_click);
 }
 
 // The frame rate, once the first second has been counted, in the caption and on a label.
@@ -152,10 +189,12 @@ int main(int argc, char** argv) {
   add_translucent_panels();
   const int32_t hint = create_label(20, 420, 760, 90);
   set_fill_colour(hint, colour(200, 205, 220));
-  set_text(hint, "Hover and press the two buttons in the panel.");
+  set_text(hint, "Hover and press the buttons; click the toggle.");
   set_text_align(hint, 0, 1);
   set_anchor(hint, ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_TOP);
   set_clip(hint, 1);
+  set_text_offset(hint, 10, 0);
+  add_veil_toggle();
   g_fps_label = create_label(20, 530, 760, 50);
   set_fill_colour(g_fps_label, colour(220, 225, 235));
   set_text(g_fps_label, "counting frames...");

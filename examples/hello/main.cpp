@@ -1,4 +1,4 @@
-// examples/hello/main.cpp: a label, a button that answers a press, and the frame loop.
+// examples/hello/main.cpp: a label, a button that answers a click, and the frame loop.
 #include <cstdio>
 
 #include "nuvra.h"
@@ -15,8 +15,10 @@ int main(int, char**) {
 
   const int32_t button = create_button(220, 160, 200, 80);
   set_state_colours(button, 0x80c0f0, 0xa0e0ff, 0x4080c0);
-  set_text(button, "Press me");
-  set_callback(button, ON_PRESS, [] { std::puts("pressed"); });
+  set_text(button, "Click me");
+  set_text_colour(button, 0x402010);
+  // Pressed and released on the button: a click.
+  set_callback(button, ON_CLICK, [] { std::puts("clicked"); });
 
   run_frame_loop();  // until the window is closed
   shutdown_system();

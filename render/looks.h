@@ -1,0 +1,40 @@
+// render/looks.h: which of its looks and what text colour an object is drawn in, shared by both
+// drawing passes.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "objects/records.h"
+
+// The state block a button is drawn with: a disabled object's is its normal one, and a checked
+// button's normal look is its pressed look.
+inline uint8_t look_state(ObjectNode* node) {
+  const ButtonData* button = button_data(node);
+  const uint8_t state = node->enabled ? node->state : STATE_NORMAL;
+  return button && button->checked && state == STATE_NORMAL ? STATE_PRESSED : state;
+}
+
+inline SDL_Color unpacked(uint32_t colour) {
+  return {uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16), 0};
+}
+
+// A disabled object's text takes the disabled colour; a button's follows the look it shows.
+inline SDL_Color text_colour_of(ObjectNode* node) {
+  if (!node->enabled) return unpacked(node->disabled_text_colour);
+  if (const ListData* list = list_data(node)) return unpacked(list->text_colour);
+  if (const ButtonData* button = button_data(node)) {
+    const uint8_t state = look_state(node);
+    if (state == STATE_HOVER) return unpacked(button->hover_text_colour);
+    if (state == STATE_PRESSED) return unpacked(button->pressed_text_colour);
+  }
+  const TextBlock* block = text_block(node);
+  return block ? SDL_Color{block->text_colour[0], block->text_colour[1], block->text_colour[2], 0}
+               : SDL_Color{0, 0, 0, 0};
+}
+
+inline uint32_t border_colour_of(ObjectNode* node) {
+  if (const ButtonData* button = button_data(node)) return button->border_colour;
+  if (const PanelData* panel = panel_data(node)) return panel->border_colour;
+  return 0;
+}
