@@ -33,7 +33,7 @@ struct Pass {
 };
 
 DrawTargets targets_of(const Pass* pass) {
-  const TextCache& texts = pass->kept->texts;
+  const TextCache& texts = *pass->texts;
   return {texts.texture, texts.width, texts.height, kSolidTexelX, kSolidTexelY, pass->font};
 }
 
