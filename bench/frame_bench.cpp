@@ -28,7 +28,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum class SceneKind { text_buttons, plain_buttons, image_buttons, labels, lists, clipped_text_buttons };
+enum class SceneKind {
+  text_buttons,
+  plain_buttons,
+  image_buttons,
+  labels,
+  lists,
+  clipped_text_buttons,
+  two_font_buttons,  // every other text in a second font: a font change at every text
+};
 
 constexpr int kButtonWidth = 60;
 constexpr int kButtonHeight = 24;
@@ -108,6 +116,14 @@ void build_scene(SceneKind kind, int n) {
   switch (kind) {
     case SceneKind::text_buttons: build_buttons(n, true, nullptr); break;
     case SceneKind::clipped_text_buttons: build_buttons(n, true, nullptr, true); break;
+    case SceneKind::two_font_buttons: {
+      build_buttons(n, true, nullptr);
+      const uint8_t second = open_font("/usr/share/fonts/truetype/nanum/NanumMyeongjo.ttf", 18);
+      for (ObjectNode* node = list_first(&g_system->objects.top_level);
+           node != list_end(&g_system->objects.top_level); node = tree_next(node))
+        if (node->id % 2) set_object_font(int32_t(node->id), second);
+      break;
+    }
     case SceneKind::plain_buttons: build_buttons(n, false, nullptr); break;
     case SceneKind::image_buttons: build_buttons(n, false, &image); break;
     case SceneKind::labels: build_labels(n); break;
@@ -395,6 +411,10 @@ const bool registered = [] {
       {"text_buttons/render_clipped", frame_render, SceneKind::clipped_text_buttons,
        Drawer::batched},
       {"text_buttons/render_clipped_reference", frame_render, SceneKind::clipped_text_buttons,
+       Drawer::reference},
+      {"text_buttons/render_two_fonts", frame_render, SceneKind::two_font_buttons,
+       Drawer::batched},
+      {"text_buttons/render_two_fonts_reference", frame_render, SceneKind::two_font_buttons,
        Drawer::reference},
   };
   for (const Family& family : families)

@@ -4,8 +4,11 @@
 #include <SDL_ttf.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "core/system.h"
+#include "objects/groups.h"
 
 namespace {
 
@@ -14,7 +17,7 @@ namespace {
 constexpr char kFontFailed[] = "font 로드에 실패 했습니다.";
 
 // The old handle is closed only once its successor is open: the font is never null.
-void open_font(ObjectManager* objects, const char* path) {
+void replace_font(ObjectManager* objects, const char* path) {
   TTF_Font* font = TTF_OpenFont(path, objects->font_size);
   if (!font) halt_with_message(kFontFailed);
   TTF_Font* replaced = objects->font;
@@ -23,15 +26,21 @@ void open_font(ObjectManager* objects, const char* path) {
   if (replaced) TTF_CloseFont(replaced);
 }
 
+uint32_t next_font_serial() {
+  static uint32_t fonts_opened = 0;
+  return ++fonts_opened;
+}
+
 }  // namespace
 
 void objects_number_font(ObjectManager* objects) {
-  static uint32_t fonts_opened = 0;
-  objects->font_serial = ++fonts_opened;
+  objects->font_serial = next_font_serial();
   ++objects->draw_changes;
 }
 
-void objects_set_font_file(ObjectManager* objects, const char* path) { open_font(objects, path); }
+void objects_set_font_file(ObjectManager* objects, const char* path) {
+  replace_font(objects, path);
+}
 
 void system_set_font_file(NuvraSystem* system, const char* path) {
   objects_set_font_file(&system->objects, path);
@@ -47,7 +56,7 @@ void set_font_file(const char* path) {
 void objects_set_font_size(ObjectManager* objects, uint8_t size) {
   objects->font_size = size;
   // Always the default file: a file chosen earlier is not remembered.
-  open_font(objects, DEFAULT_FONT_PATH);
+  replace_font(objects, DEFAULT_FONT_PATH);
 }
 
 void system_set_font_size(NuvraSystem* system, int size) {
@@ -55,3 +64,46 @@ void system_set_font_size(NuvraSystem* system, int size) {
 }
 
 void set_font_size(int size) { objects_set_font_size(&g_system->objects, uint8_t(size)); }
+
+uint8_t objects_open_font(ObjectManager* objects, const char* path, uint8_t size) {
+  if (!path || !size) return 0;
+  uint8_t free_handle = 0;
+  for (uint8_t handle = 1; handle <= FONT_HANDLES; ++handle) {
+    if (!objects->fonts[handle]) {
+      if (!free_handle) free_handle = handle;
+    } else if (objects->font_sizes[handle] == size &&
+               std::strcmp(objects->font_paths[handle], path) == 0) {
+      return handle;
+    }
+  }
+  if (!free_handle) return 0;
+  char* kept_path = static_cast<char*>(std::malloc(std::strlen(path) + 1));
+  if (!kept_path) return 0;
+  TTF_Font* font = TTF_OpenFont(path, size);
+  if (!font) {
+    std::free(kept_path);
+    return 0;
+  }
+  std::strcpy(kept_path, path);
+  objects->fonts[free_handle] = font;
+  objects->font_paths[free_handle] = kept_path;
+  objects->font_sizes[free_handle] = size;
+  objects->font_serials[free_handle] = next_font_serial();
+  return free_handle;
+}
+
+void objects_set_object_font(ObjectManager* objects, int32_t id, uint8_t font) {
+  if (font > FONT_HANDLES || (font && !objects->fonts[font])) return;
+  objects_for_each_target(objects, id, [&](ObjectNode* node) {
+    if (node->kind <= KIND_LIST) node->font = font;
+  });
+}
+
+void objects_close_fonts(ObjectManager* objects) {
+  for (uint8_t handle = 1; handle <= FONT_HANDLES; ++handle) {
+    if (objects->fonts[handle]) TTF_CloseFont(objects->fonts[handle]);
+    std::free(objects->font_paths[handle]);
+    objects->fonts[handle] = nullptr;
+    objects->font_paths[handle] = nullptr;
+  }
+}

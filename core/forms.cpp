@@ -1,9 +1,11 @@
 // core/forms.cpp: the system and process-wide forms of the subsystems' operations, in the order of
 // nuvra.h's includes. Each hands its system's manager, or g_system's, to the manager form; the
 // declarations stay in the subsystem headers, beside the manager forms.
+#include "core/font.h"
 #include "core/system.h"
 #include "input/pointer.h"
 #include "objects/groups.h"
+#include "objects/looks.h"
 #include "objects/placement.h"
 #include "objects/pools.h"
 #include "objects/tree.h"
@@ -11,6 +13,20 @@
 #include "ops/behaviour.h"
 #include "ops/images.h"
 #include "ops/list_choice.h"
+
+// ---- core/font.h
+
+uint8_t system_open_font(NuvraSystem* system, const char* path, int size) {
+  return objects_open_font(&system->objects, path, uint8_t(size));
+}
+uint8_t open_font(const char* path, int size) { return system_open_font(g_system, path, size); }
+
+void system_set_object_font(NuvraSystem* system, int32_t id, uint8_t font) {
+  objects_set_object_font(&system->objects, id, font);
+}
+void set_object_font(int32_t id, int font) {
+  system_set_object_font(g_system, id, uint8_t(font));
+}
 
 // ---- objects/pools.h
 
@@ -84,6 +100,18 @@ void system_set_anchor(NuvraSystem* system, int32_t id, uint8_t edges) {
   objects_set_anchor(&system->objects, id, edges);
 }
 void set_anchor(int32_t id, int edges) { system_set_anchor(g_system, id, uint8_t(edges)); }
+
+// ---- objects/looks.h
+
+void system_copy_looks(NuvraSystem* system, int32_t id, int32_t source) {
+  objects_copy_looks(&system->objects, id, source);
+}
+void copy_looks(int32_t id, int32_t source) { system_copy_looks(g_system, id, source); }
+
+void system_set_prototype(NuvraSystem* system, int kind, int32_t source) {
+  objects_set_prototype(&system->objects, uint8_t(kind), source);
+}
+void set_prototype(int kind, int32_t source) { system_set_prototype(g_system, kind, source); }
 
 // ---- ops/appearance.h
 

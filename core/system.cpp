@@ -104,6 +104,7 @@ void system_shutdown(NuvraSystem* system) {
   if (system == g_system) g_system_running = false;
   // While the window's GL context still exists.
   render_cache_release();
+  objects_close_fonts(&system->objects);
   TTF_Quit();
   SDL_Quit();
 }

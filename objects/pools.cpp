@@ -6,6 +6,7 @@
 
 #include "objects/index.h"
 #include "objects/lists.h"
+#include "objects/looks.h"
 #include "objects/placement.h"
 
 namespace {
@@ -65,5 +66,6 @@ int32_t objects_create(ObjectManager* objects, int kind, uint16_t x, uint16_t y,
   ++objects->draw_changes;
   const int32_t id = list_append_numbered(&objects->top_level, node);
   index_add_object(objects, node);
+  objects_apply_prototype(objects, node);
   return id;
 }

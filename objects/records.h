@@ -34,6 +34,9 @@ inline constexpr uint32_t GROUP_POOL_SIZE = 32768;
 // Texts and list lines live in fixed fields: 63 bytes of UTF-8 and the terminator.
 inline constexpr uint32_t TEXT_FIELD_SIZE = 64;
 
+// Fonts opened beside the manager's own: handles 1 ... FONT_HANDLES.
+inline constexpr uint8_t FONT_HANDLES = 15;
+
 // Packed colour: red in bits 0-7, green in 8-15, blue in 16-23; the top byte is unused.
 constexpr uint32_t pack_colour(uint8_t red, uint8_t green, uint8_t blue) {
   return uint32_t(red) | uint32_t(green) << 8 | uint32_t(blue) << 16;
@@ -134,6 +137,7 @@ struct ObjectNode {
   Callback on_click;
   uint8_t armed;      // pressed by a button down inside, so the next up inside clicks it
   uint8_t click_due;  // clicked by a release, once every object has had its effects
+  uint8_t font;  // its text's font: 0 the manager's, else a handle of open_font
 };
 
 struct GroupNode {
@@ -192,6 +196,14 @@ struct ObjectManager {
   uint32_t clicks_due;
   // Lookups by id and handle and the pointer's grid, kept by the tree's operations.
   ObjectIndex index;
+  // The further fonts by handle (slot 0 unused), with the path and size each was opened with
+  // and a serial from the same count as font_serial's.
+  TTF_Font* fonts[FONT_HANDLES + 1];
+  char* font_paths[FONT_HANDLES + 1];
+  uint8_t font_sizes[FONT_HANDLES + 1];
+  uint32_t font_serials[FONT_HANDLES + 1];
+  // By kind: the object new objects of that kind copy their looks from; 0 for none.
+  int32_t prototypes[256];
 };
 
 // A node's payload as its kind's record, or null when the node is of another kind.
@@ -206,6 +218,14 @@ inline PanelData* panel_data(ObjectNode* node) {
 }
 inline ListData* list_data(ObjectNode* node) {
   return node && node->kind == KIND_LIST ? static_cast<ListData*>(node->payload) : nullptr;
+}
+
+// The font a node's text is drawn in.
+inline TTF_Font* object_font(const ObjectManager* objects, const ObjectNode* node) {
+  return node->font ? objects->fonts[node->font] : objects->font;
+}
+inline uint32_t object_font_serial(const ObjectManager* objects, const ObjectNode* node) {
+  return node->font ? objects->font_serials[node->font] : objects->font_serial;
 }
 
 // The text block of a label, button or panel; null for lists and other kinds.

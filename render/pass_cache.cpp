@@ -7,11 +7,23 @@ namespace {
 
 PassCache* kept = nullptr;
 
+// Every text cache, the manager's font's first.
+template <class Visit>
+void each_text_cache(PassCache* cache, Visit&& visit) {
+  visit(&cache->texts);
+  for (TextCache* texts : cache->font_texts)
+    if (texts) visit(texts);
+}
+
 }  // namespace
 
 void render_cache_release() {
   if (!kept) return;
-  text_cache_clear(&kept->texts, true);
+  each_text_cache(kept, [](TextCache* texts) { text_cache_clear(texts, true); });
+  for (TextCache*& texts : kept->font_texts) {
+    delete texts;
+    texts = nullptr;
+  }
   queue_clear(&kept->queue, true);
   delete kept;
   kept = nullptr;
@@ -19,23 +31,43 @@ void render_cache_release() {
 
 void render_cache_bound(int32_t width, int32_t height) {
   PassCache* const cache = pass_cache();
-  text_cache_clear(&cache->texts, true);
-  cache->texts.bound_width = width;
-  cache->texts.bound_height = height;
+  each_text_cache(cache, [&](TextCache* texts) {
+    text_cache_clear(texts, true);
+    texts->bound_width = width;
+    texts->bound_height = height;
+  });
 }
 
 void render_cache_whole_texts(bool whole) {
   PassCache* const cache = pass_cache();
-  text_cache_clear(&cache->texts, true);
-  cache->texts.whole_only = whole;
+  each_text_cache(cache, [&](TextCache* texts) {
+    text_cache_clear(texts, true);
+    texts->whole_only = whole;
+  });
 }
 
 GlyphTextCounts render_cache_glyph_counts() {
-  if (!kept) return {0, 0};
-  return {kept->texts.glyphs.drawn_texts, kept->texts.glyphs.whole_texts};
+  GlyphTextCounts counts = {0, 0};
+  if (!kept) return counts;
+  each_text_cache(kept, [&](TextCache* texts) {
+    counts.drawn += texts->glyphs.drawn_texts;
+    counts.whole += texts->glyphs.whole_texts;
+  });
+  return counts;
 }
 
 PassCache* pass_cache() {
   if (!kept) kept = new PassCache{};
   return kept;
+}
+
+TextCache* pass_cache_font_texts(PassCache* cache, uint8_t handle) {
+  TextCache*& texts = cache->font_texts[handle];
+  if (!texts) {
+    texts = new TextCache{};
+    texts->bound_width = cache->texts.bound_width;
+    texts->bound_height = cache->texts.bound_height;
+    texts->whole_only = cache->texts.whole_only;
+  }
+  return texts;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "render/draw_queue.h"
+#include "objects/records.h"
 #include "render/text_cache.h"
 
 void render_cache_release();  // deletes its GL objects, so the context must still be current
@@ -22,8 +23,12 @@ struct GlyphTextCounts {
 GlyphTextCounts render_cache_glyph_counts();
 
 struct PassCache {
-  TextCache texts;
+  TextCache texts;  // the manager's font's
+  // Each further font's texts, in a texture of their own; made when a text first needs them.
+  TextCache* font_texts[FONT_HANDLES + 1];
   DrawQueue queue;
   Box last_window;
 };
 PassCache* pass_cache();  // made on first use, until it is released or forgotten
+// The further font's texts, made as the manager's are bounded when there are none yet.
+TextCache* pass_cache_font_texts(PassCache*, uint8_t handle);

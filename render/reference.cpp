@@ -170,6 +170,7 @@ void objects_render_reference(ObjectManager* objects) {
     // Read afresh, never kept: after a resize the next frame is laid out for the new height.
     const uint16_t H = window_size().H;
     const Clips clips = {&scissor, face_clip(node, H), text_clip(node, H)};
+    pass.font = object_font(objects, node);
     switch (node->kind) {
       case KIND_LABEL: draw_label(&pass, clips, node, H); break;
       case KIND_BUTTON: draw_button(&pass, clips, node, H); break;

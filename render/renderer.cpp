@@ -22,7 +22,10 @@ namespace {
 
 struct Pass {
   PassCache* kept;
+  const ObjectManager* objects;
+  TextCache* texts;  // the cache of the font texts are drawn in now
   TTF_Font* font;
+  uint8_t font_handle;
   int32_t W;
   uint16_t H;
   float colour[4];  // the current colour, as the reference pass would have set it
@@ -30,7 +33,7 @@ struct Pass {
 };
 
 DrawTargets targets_of(const Pass* pass) {
-  const TextCache& texts = pass->kept->texts;
+  const TextCache& texts = *pass->texts;
   return {texts.texture, texts.width, texts.height, kSolidTexelX, kSolidTexelY, pass->font};
 }
 
@@ -121,7 +124,7 @@ struct FoundText {
 // The text as it is drawn; false when it has no surface.
 bool find_text(Pass* pass, const char* text, SDL_Color colour, FoundText* found) {
   if (!text[0]) return false;
-  TextCache* texts = &pass->kept->texts;
+  TextCache* texts = pass->texts;
   const FlushQueued flush = {flush_queued, pass};
   found->cached = text_cache_lookup(texts, text, colour);
   if (!found->cached) {
@@ -181,9 +184,23 @@ void queue_text(Pass* pass, const FoundText& found, Anchor anchor, const char* t
   queue_atlas_text(&pass->kept->queue, quad, cached->atlas_x, cached->atlas_y, rgb);
 }
 
+// Texts of another font come from another texture: what is queued is drawn first, from the
+// texture it was queued with.
+void use_font_of(Pass* pass, const ObjectNode* node) {
+  if (node->font == pass->font_handle) return;
+  queue_flush(&pass->kept->queue, targets_of(pass));
+  pass->font_handle = node->font;
+  pass->font = object_font(pass->objects, node);
+  pass->texts = node->font ? pass_cache_font_texts(pass->kept, node->font) : &pass->kept->texts;
+  // A cache made in this pass has not begun it.
+  if (!pass->texts->texture)
+    text_cache_begin_pass(pass->texts, object_font_serial(pass->objects, node), pass->font);
+}
+
 void object_text(Pass* pass, ObjectNode* node) {
   const TextBlock* block = text_block(node);
   if (!block) return;
+  use_font_of(pass, node);
   const SDL_Color colour = text_colour_of(node);
   FoundText found;
   if (!find_text(pass, block->text, colour, &found)) return;
@@ -213,6 +230,7 @@ void list_lines(Pass* pass, ObjectNode* node) {
   const ListData* list = list_data(node);
   if (list_scrolls(node) || list_selected(list) >= 0) return list_view_lines(pass, node);
   const SDL_Color colour = text_colour_of(node);
+  if (list->line_count) use_font_of(pass, node);
   for (int32_t i = 0; i < list->line_count; ++i) {
     FoundText found;
     if (!find_text(pass, list->lines[i], colour, &found)) continue;
@@ -266,9 +284,13 @@ void draw_object(Pass* pass, ObjectNode* node) {
 void objects_render(ObjectManager* objects) {
   PassCache* const kept = pass_cache();
   const WindowSize size = window_size();
-  Pass pass{kept, objects->font, size.W, size.H, {}, false};
+  Pass pass{kept, objects, &kept->texts, objects->font, 0, size.W, size.H, {}, false};
   glGetFloatv(GL_CURRENT_COLOR, pass.colour);
   text_cache_begin_pass(&kept->texts, objects->font_serial, objects->font);
+  for (uint8_t handle = 1; handle <= FONT_HANDLES; ++handle)
+    if (kept->font_texts[handle] && objects->fonts[handle])
+      text_cache_begin_pass(kept->font_texts[handle], objects->font_serials[handle],
+                            objects->fonts[handle]);
   // Until the next swap the driver may still draw into a buffer of the size before a resize.
   const Box window = {0, 0, std::max(pass.W, kept->last_window.x1),
                       std::max(int32_t(pass.H), kept->last_window.y1)};

@@ -9,7 +9,7 @@
 #include "objects/records.h"
 
 struct TextPass {
-  TTF_Font* font;        // the manager's; borrowed
+  TTF_Font* font;        // the object's, as the pass reaches it; borrowed
   SDL_Surface* surface;  // the one text surface alive in the pass, or null
 };
 

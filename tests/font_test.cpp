@@ -140,6 +140,64 @@ CHILD_SCENARIO(font_file_not_a_font) {
   return 0;
 }
 
+// Further fonts: a handle per path and size, the same again for the same pair, 0 for what cannot
+// be opened and once all 15 are taken; none of it halts or writes anything.
+TEST_F(Font, FurtherFontsTakeHandlesOnePerPathAndSize) {
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(open_font(kMissing, 22), 0);
+  EXPECT_EQ(open_font("/proc/self/exe", 22), 0);
+  EXPECT_EQ(open_font(nullptr, 22), 0);
+  EXPECT_EQ(open_font(kOtherFont, 0), 0);
+  const uint8_t first = open_font(kOtherFont, 30);
+  EXPECT_EQ(first, 1) << "failed opens take no handle";
+  EXPECT_EQ(open_font(kOtherFont, 30), first);
+  EXPECT_EQ(system_open_font(g_system, kOtherFont, 30), first);
+  EXPECT_EQ(objects_open_font(objects_, kOtherFont, 30), first);
+  EXPECT_EQ(open_font(kOtherFont, 30 + 256), first) << "sizes are cut to 8 bits";
+  EXPECT_EQ(state_of(objects_->fonts[first]), opened(kOtherFont, 30));
+  // Paths are compared as strings: another spelling of the same file is another font.
+  const uint8_t second = open_font("/usr/share/fonts/truetype/nanum/./NanumMyeongjo.ttf", 30);
+  EXPECT_EQ(second, 2);
+  EXPECT_EQ(open_font(kOtherFont, 31), 3);
+  for (uint8_t handle = 4; handle <= FONT_HANDLES; ++handle)
+    EXPECT_EQ(open_font(DEFAULT_FONT_PATH, 6 + handle), handle);
+  EXPECT_EQ(open_font(DEFAULT_FONT_PATH, 40), 0) << "all 15 are taken";
+  EXPECT_EQ(open_font(kOtherFont, 31), 3) << "an open font keeps its handle";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  // The manager's font is its own: replacing it leaves the further fonts open as they were.
+  TTF_Font* const kept = objects_->fonts[first];
+  set_font_size(16);
+  EXPECT_EQ(objects_->fonts[first], kept);
+  EXPECT_EQ(state_of(kept), opened(kOtherFont, 30));
+#ifndef _WIN32  // the descriptors are counted in /proc/self/fd
+  EXPECT_EQ(handles_on(kOtherFont), 3);
+#endif
+}
+
+TEST_F(Font, ObjectFontsTakeGivenHandlesOnly) {
+  const uint8_t handle = open_font(kOtherFont, 30);
+  ASSERT_EQ(handle, 1);
+  const int32_t group = create_group();
+  int32_t ids[6];
+  for (int kind = 0; kind < 6; ++kind) {
+    ids[kind] = system_create(g_system, kind, 0, 0, 10, 10);
+    add_to_group(group, ids[kind]);
+  }
+  set_object_font(group, handle);
+  for (int kind = 0; kind < 6; ++kind)
+    EXPECT_EQ(objects_find(objects_, ids[kind])->font, kind <= KIND_LIST ? handle : 0)
+        << "kind " << kind;
+  // Handles never given, and ids naming nothing, change nothing.
+  for (int never : {2, 15, 16, 255, 256 + 2}) set_object_font(ids[0], never);
+  set_object_font(999, handle);
+  EXPECT_EQ(objects_find(objects_, ids[0])->font, handle);
+  // Cut to 8 bits like the other process-wide forms: 256 is 0, the manager's font.
+  set_object_font(ids[0], 256);
+  EXPECT_EQ(objects_find(objects_, ids[0])->font, 0);
+  system_set_object_font(g_system, ids[1], 0);
+  EXPECT_EQ(objects_find(objects_, ids[1])->font, 0);
+}
+
 TEST(FontFailure, HaltsWithTheMessageWhenTheFileCannotBeOpenedAsAFont) {
   for (const char* scenario : {"system_font_file_missing", "font_file_not_a_font"}) {
     SCOPED_TRACE(scenario);

@@ -366,16 +366,18 @@ class RenderDiff : public WindowTest {
   }
 
   // Scenes from `count` seeds from `first` on, each compared in a few rounds with changes between;
-  // with `placing`, objects also clip, move and anchor, from dice of their own, so the scenes of
-  // the other seeds stay as they were.
-  void run_seeds(uint32_t first, uint32_t count, bool placing = false) {
+  // with `placing`, objects also clip, move and anchor, and with `fonts` their texts take fonts of
+  // their own, each from dice of its own, so the scenes of the other seeds stay as they were.
+  void run_seeds(uint32_t first, uint32_t count, bool placing = false, bool fonts = false) {
     Texts texts;
     for (uint32_t seed = first; seed < first + count; ++seed) {
       Dice dice(seed);
       Dice placement(seed * 7919u + 17u);
+      Dice fonting(seed * 104729u + 3u);
       const std::vector<int32_t> ids = build_scene(dice, texts);
       for (int round = 0; round < 3; ++round) {
         if (placing) place_randomly(placement, ids);
+        if (fonts) give_fonts(fonting, ids);
         compare(dice, seed, round);
         if (HasFatalFailure()) return;
         // Pointer states and toggles move, objects are disabled and enabled, a font is replaced
@@ -398,21 +400,34 @@ class RenderDiff : public WindowTest {
   // Another font file, with or without kerning, or bold already; other styles, kerning and
   // hinting of the font in use. No outline: outlined texts keep the whole-string path, and random
   // scenes with outlines part from the reference on that path for a cause not found yet.
+  static constexpr const char* kFonts[] = {
+      "/usr/share/fonts/truetype/nanum/NanumGothic.ttf",
+      "/usr/share/fonts/truetype/nanum/NanumGothicCoding.ttf",
+      "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf",
+      "/usr/share/fonts/truetype/nanum/NanumMyeongjo.ttf",
+      "/usr/share/fonts/truetype/nanum/NanumMyeongjoBold.ttf",
+      "/usr/share/fonts/truetype/nanum/NanumSquareRoundR.ttf",
+      "/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf",
+  };
   static void change_font(Dice& dice) {
-    constexpr const char* kFonts[] = {
-        "/usr/share/fonts/truetype/nanum/NanumGothic.ttf",
-        "/usr/share/fonts/truetype/nanum/NanumGothicCoding.ttf",
-        "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf",
-        "/usr/share/fonts/truetype/nanum/NanumMyeongjo.ttf",
-        "/usr/share/fonts/truetype/nanum/NanumMyeongjoBold.ttf",
-        "/usr/share/fonts/truetype/nanum/NanumSquareRoundR.ttf",
-        "/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf",
-    };
     if (dice.chance(10)) objects_set_font_file(manager(), dice.one_of(kFonts));
     TTF_Font* font = manager()->font;
     if (dice.chance(30)) TTF_SetFontStyle(font, dice.between(0, 15));
     if (dice.chance(15)) TTF_SetFontKerning(font, dice.between(0, 1));
     if (dice.chance(10)) TTF_SetFontHinting(font, dice.between(0, 3));
+  }
+
+  // Further fonts opened (all 15 are taken within a few seeds, after which the same ones come
+  // back), objects' texts moved between them and the manager's, and a further font's style set.
+  static void give_fonts(Dice& dice, const std::vector<int32_t>& ids) {
+    ObjectManager* objects = manager();
+    uint8_t handles[4] = {0, 0, 0, 0};
+    for (uint8_t& handle : handles)
+      handle = objects_open_font(objects, dice.one_of(kFonts), uint8_t(dice.between(10, 36)));
+    for (int32_t id : ids)
+      if (dice.chance(50)) objects_set_object_font(objects, id, dice.one_of(handles));
+    if (TTF_Font* font = objects->fonts[dice.between(1, FONT_HANDLES)]; font && dice.chance(30))
+      TTF_SetFontStyle(font, dice.between(0, 15));
   }
 
   // Clips on and off, moves, new rectangles and anchors, which the next resize applies.
@@ -772,6 +787,8 @@ TEST_F(RenderDiff, Seeds251To300) { run_seeds(251, 50); }
 // The same kinds of scenes, clipped, moved and anchored.
 TEST_F(RenderDiff, ClippedAndMovedSeeds1To60) { run_seeds(1, 60, true); }
 TEST_F(RenderDiff, ClippedAndMovedSeeds61To120) { run_seeds(61, 60, true); }
+TEST_F(RenderDiff, SeveralFontsSeeds1To50) { run_seeds(1, 50, false, true); }
+TEST_F(RenderDiff, SeveralFontsClippedSeeds51To100) { run_seeds(51, 50, true, true); }
 TEST_F(RenderDiff, ClippedAndMovedWithASmallTextTexture) {
   render_cache_bound(256, 64);
   run_seeds(3001, 40, true);

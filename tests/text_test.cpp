@@ -67,9 +67,10 @@ struct Size {
   int w, h;
 };
 
-Size text_size(const char* text) {
+// In the manager's font unless another is named.
+Size text_size(const char* text, TTF_Font* font = nullptr) {
   Size size{0, 0};
-  EXPECT_EQ(TTF_SizeUTF8(g_system->objects.font, text, &size.w, &size.h), 0);
+  EXPECT_EQ(TTF_SizeUTF8(font ? font : g_system->objects.font, text, &size.w, &size.h), 0);
   return size;
 }
 
@@ -108,9 +109,10 @@ std::string where(int x, int y) { return "(" + std::to_string(x) + ", " + std::t
 // Black text drawn with its top-left pixel at `at` over white reads back as white less the glyphs'
 // coverage, which the font's own rendering of the text gives. A frame of 3 pixels around it must
 // stay white, so a text one pixel off fails.
-void expect_text_at(const char* text, Point at) {
+void expect_text_at(const char* text, Point at, TTF_Font* font = nullptr) {
   SCOPED_TRACE(std::string("\"") + text + "\" at " + where(at.x, at.y));
-  SDL_Surface* reference = TTF_RenderUTF8_Blended(g_system->objects.font, text, {0, 0, 0, 0});
+  SDL_Surface* reference =
+      TTF_RenderUTF8_Blended(font ? font : g_system->objects.font, text, {0, 0, 0, 0});
   ASSERT_NE(reference, nullptr);
   const auto coverage = [reference](int x, int y) {
     const auto* row = static_cast<const uint8_t*>(reference->pixels) + y * reference->pitch;
@@ -269,6 +271,53 @@ TEST_P(Text, ListLinesStackFromTheCorner) {
   expect_text_at("four", {315, 25});
   expect_text_at("six", {315, 25 + 2 * pitch});
   for (const Rgba& pixel : pixels_in(600, 0, 150, 100)) ASSERT_EQ(pixel, kWhite);
+}
+
+// Texts in fonts of their own, another face at other sizes, beside texts in the manager's font,
+// in an order that switches fonts back and forth: each drawn with its font's pixels, aligned by
+// its font's sizes; a list's lines step by its font's heights.
+TEST_P(Text, OwnFontsDrawAndPlaceByTheirOwnMetrics) {
+  constexpr const char* kFace = "/usr/share/fonts/truetype/nanum/NanumMyeongjo.ttf";
+  const uint8_t large = open_font(kFace, 40);
+  const uint8_t small = open_font(kFace, 14);
+  ASSERT_NE(large, 0);
+  ASSERT_NE(small, 0);
+  TTF_Font* const large_font = g_system->objects.fonts[large];
+  TTF_Font* const small_font = g_system->objects.fonts[small];
+  ASSERT_NE(TTF_FontHeight(large_font), TTF_FontHeight(g_system->objects.font));
+
+  const int32_t title = white(create_button(10, 10, 400, 120));
+  set_text(title, "Nuvra");
+  set_object_font(title, large);
+  with_text(white(create_label(450, 10, 300, 100)), "Nuvra", 2, 2);
+  const int32_t corner = with_text(white(create_panel(10, 150, 300, 100)), "Quest", 2, 2, -6, 4);
+  set_object_font(corner, small);
+  const int32_t child = with_text(white(create_label(10, 20, 300, 80)), "Nuvra", 0, 1);
+  attach_child(white(create_panel(20, 400, 400, 150)), child);
+  set_object_font(child, large);
+  const int32_t lines = white(create_list(450, 150, 300, 300));
+  for (const char* line : {"one", "two", "three"}) add_list_line(lines, line);
+  set_object_font(lines, large);
+  draw();
+
+  const Size title_size = text_size("Nuvra", large_font);
+  expect_text_at("Nuvra", {10 + 200 - title_size.w / 2, 10 + 60 - title_size.h / 2}, large_font);
+  const Size plain_size = text_size("Nuvra");
+  expect_text_at("Nuvra", {450 + 300 - plain_size.w, 10 + 100 - plain_size.h});
+  const Size corner_size = text_size("Quest", small_font);
+  expect_text_at("Quest", {10 + 300 - corner_size.w - 6, 150 + 100 - corner_size.h + 4},
+                 small_font);
+  expect_text_at("Nuvra", {30, 400 + 20 + 40 - title_size.h / 2}, large_font);
+  const int pitch = text_size("one", large_font).h + 5;
+  expect_text_at("one", {455, 155}, large_font);
+  expect_text_at("two", {455, 155 + pitch}, large_font);
+  expect_text_at("three", {455, 155 + 2 * pitch}, large_font);
+
+  // Back to the manager's font: today's pixels again.
+  set_object_font(title, 0);
+  draw();
+  const Size back = text_size("Nuvra");
+  expect_text_at("Nuvra", {10 + 200 - back.w / 2, 10 + 60 - back.h / 2});
 }
 
 void build_mixed_scene() {
