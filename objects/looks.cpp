@@ -83,7 +83,11 @@ void copy_node_looks(ObjectNode* to, ObjectNode* from) {
   if (PanelData* panel = panel_data(to))
     if (const PanelData* other = panel_data(from)) copy_face(&panel->face, other->face);
   if (ListData* list = list_data(to))
-    if (const ListData* other = list_data(from)) list->colour = other->colour;
+    if (const ListData* other = list_data(from)) {
+      list->colour = other->colour;
+      list->selection_colour = other->selection_colour;
+      list->selection_coloured = other->selection_coloured;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "nuvra.h"
+#include "objects/list_view.h"
 #include "tests/support/renderers.h"
 #include "tests/support/window.h"
 
@@ -372,6 +373,11 @@ TEST_F(Lists, ScrollAndSelectionKeepWithinTheLines) {
   set_selection_colour(group, 0x123456);
   EXPECT_EQ(list_data(objects_find(manager(), few))->selectable, 0);
   EXPECT_EQ(list_data(objects_find(manager(), few))->selection_colour, 0x123456u);
+  // The selection colour is a look: copied list to list, never the selection or the scroll.
+  copy_looks(id, few);
+  EXPECT_EQ(list_band_colour(list_data(objects_find(manager(), id))), 0x123456u);
+  EXPECT_EQ(get_selected_line(id), -1);
+  EXPECT_EQ(list_data(objects_find(manager(), id))->selectable, 1);
 }
 
 class ListPixels : public Lists, public testing::WithParamInterface<Renderer> {
