@@ -12,7 +12,7 @@ namespace {
 void select_and_report(ObjectManager* objects, ObjectNode* node, int32_t line) {
   ListData* list = list_data(node);
   list_select(list, line);
-  list_scroll_into_view(objects->font, node, line);
+  list_scroll_into_view(object_font(objects, node), node, line);
   objects->current_id = node->id;
   push_user_event(node, USER_EVENT_SELECT);
   if (node->has_callbacks && list->on_select) list->on_select();
@@ -44,7 +44,8 @@ void list_pressed(ObjectManager* objects, ObjectNode* node, uint32_t id, uint16_
   if (node->id != id) return;
   const ListData* list = list_data(node);
   if (!list || !list->selectable) return;
-  const int32_t line = list_line_at(objects->font, node, int32_t(y) - tree_corner(node).y);
+  TTF_Font* const font = object_font(objects, node);
+  const int32_t line = list_line_at(font, node, int32_t(y) - tree_corner(node).y);
   if (line >= 0) select_and_report(objects, node, line);
 }
 
@@ -56,8 +57,9 @@ bool list_took_wheel(ObjectManager* objects, ObjectNode* node, bool over, uint8_
   if (type == SDL_MOUSEBUTTONDOWN) {
     ListData* list = list_data(node);
     const int32_t step = button == SDL_BUTTON_WHEELDOWN ? 1 : -1;
-    const int32_t first = list_view(objects->font, node).first + step;
-    list->first_line = uint8_t(list_kept_first_line(objects->font, node, first));
+    TTF_Font* const font = object_font(objects, node);
+    const int32_t first = list_view(font, node).first + step;
+    list->first_line = uint8_t(list_kept_first_line(font, node, first));
   }
   return true;
 }

@@ -28,7 +28,7 @@ void objects_set_selected_line(ObjectManager* objects, int32_t id, int line) {
   ListData* list = find_list(objects, id, &node);
   if (!list || line < -1 || line >= list->line_count) return;
   list_select(list, line);
-  list_scroll_into_view(objects->font, node, line);
+  list_scroll_into_view(object_font(objects, node), node, line);
 }
 
 int objects_get_selected_line(ObjectManager* objects, int32_t id) {
@@ -51,13 +51,14 @@ void objects_set_list_scroll(ObjectManager* objects, int32_t id, int first_line)
   ListData* list = find_list(objects, id, &node);
   if (!list) return;
   list->scroll_set = 1;
-  list->first_line = uint8_t(list_kept_first_line(objects->font, node, first_line));
+  TTF_Font* const font = object_font(objects, node);
+  list->first_line = uint8_t(list_kept_first_line(font, node, first_line));
 }
 
 int objects_get_list_scroll(ObjectManager* objects, int32_t id) {
   ObjectNode* node;
   if (!find_list(objects, id, &node)) return 0;
-  return list_view(objects->font, node).first;
+  return list_view(object_font(objects, node), node).first;
 }
 
 void objects_clear_list(ObjectManager* objects, int32_t id) {

@@ -212,6 +212,8 @@ void object_text(Pass* pass, ObjectNode* node) {
 // selected.
 void list_view_lines(Pass* pass, ObjectNode* node) {
   const ListData* list = list_data(node);
+  if (!list->line_count) return;
+  use_font_of(pass, node);
   const SDL_Color colour = text_colour_of(node);
   const ListView view = list_view(pass->font, node);
   for (int32_t row = 0; row < view.shown; ++row) {
