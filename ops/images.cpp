@@ -2,6 +2,7 @@
 #include "ops/images.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>  // GL 1.2 and later: Windows' GL/gl.h stops at 1.1
 #include <SDL_image.h>
 
 #include <algorithm>

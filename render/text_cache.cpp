@@ -1,6 +1,8 @@
 // render/text_cache.cpp: the texture of rendered texts, its shelves, growth and eviction.
 #include "render/text_cache.h"
 
+#include <GL/glext.h>  // GL 1.2 and later: Windows' GL/gl.h stops at 1.1
+
 #include <algorithm>
 #include <functional>
 

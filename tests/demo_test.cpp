@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/own_display.h"
@@ -161,13 +162,27 @@ void expect_buttons(const Picture& shot, const Expected (&expected)[3]) {
   }
 }
 
+// The demonstration, or the command NUVRA_DEMO_COMMAND gives, its words parted by '|': the
+// Windows build runs its own demonstration under Wine so, through console_tail.
+std::vector<std::string> demo_command() {
+  const char* command = std::getenv("NUVRA_DEMO_COMMAND");
+  if (!command || !*command) return {NUVRA_DEMO};
+  std::vector<std::string> words;
+  for (std::string_view rest = command;;) {
+    const size_t bar = rest.find('|');
+    words.emplace_back(rest.substr(0, bar));
+    if (bar == std::string_view::npos) return words;
+    rest.remove_prefix(bar + 1);
+  }
+}
+
 class Demo : public testing::Test {
  protected:
   void SetUp() override {
-    demo_ = std::make_unique<OwnDisplayProgram>(std::vector<std::string>{NUVRA_DEMO},
-                                              "glWindowPos");
+    demo_ = std::make_unique<OwnDisplayProgram>(demo_command(), "glWindowPos");
     ASSERT_TRUE(demo_->started());
     demo_->name_window({"--title", "Nuvra"});
+    demo_->expect_client_size(800, 600);
     // Every later picture is one that differs from the one before.
     first_frame_ = shot();
   }

@@ -114,6 +114,9 @@ TEST_F(Font, SizesAreCutToEightBitsInEveryForm) {
 }
 
 TEST_F(Font, ReplacedHandlesAreClosed) {
+#ifdef _WIN32
+  GTEST_SKIP() << "counts the descriptors listed in /proc/self/fd, which Windows has not";
+#endif
   EXPECT_EQ(handles_on(DEFAULT_FONT_PATH), 1);
   set_font_file(kOtherFont);
   EXPECT_EQ(handles_on(DEFAULT_FONT_PATH), 0);

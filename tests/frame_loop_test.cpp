@@ -1,13 +1,13 @@
 // The event pump, one frame, and the frame loop, driven through SDL's own queue.
 #include <GL/gl.h>
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "nuvra.h"
+#include "tests/support/interpose.h"
 #include "tests/support/window.h"
 
 namespace {
@@ -27,9 +27,11 @@ void noted_press() { note("press"); }
 void noted_leave() { note("leave"); }
 }  // namespace
 
+NUVRA_ORIGINAL_OF(SDL_GL_SwapBuffers);
+
 // Counts the swaps the framework asks for on their way to SDL's own function.
-extern "C" void SDL_GL_SwapBuffers() {
-  static const auto sdl_swap = reinterpret_cast<void (*)()>(dlsym(RTLD_NEXT, "SDL_GL_SwapBuffers"));
+extern "C" void NUVRA_REPLACED(SDL_GL_SwapBuffers)() {
+  static const auto sdl_swap = NUVRA_ORIGINAL(SDL_GL_SwapBuffers);
   ++swaps;
   if (probe_at_swap) swapped_pixels = {pixel_at(50, 40), pixel_at(200, 200)};
   sdl_swap();
@@ -203,6 +205,11 @@ TEST_F(FrameLoop, PointerEventsReachTheObjectsInQueueOrderBeforeTheFrame) {
   push_type(SDL_QUIT);
   push_motion(40, 40);  // after the quit, still dispatched in the same pass
   run_frame_loop();
+#ifdef _WIN32
+  // SDL's Windows driver queues a motion of its own to where the real pointer is (off the
+  // window) when the resized window becomes active again, after the test's events.
+  if (seen.size() == 6 && seen.back() == "leave frames=0 width=640") seen.pop_back();
+#endif
   EXPECT_EQ(seen, (std::vector<std::string>{
                       "hover frames=0 width=800", "press frames=0 width=800",
                       "hover frames=0 width=640", "leave frames=0 width=640",

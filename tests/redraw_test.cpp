@@ -2,7 +2,6 @@
 // driven by the test.
 #include <GL/gl.h>
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "nuvra.h"
+#include "tests/support/interpose.h"
 #include "tests/support/window.h"
 
 namespace {
@@ -52,9 +52,14 @@ void push_type(Uint8 type) {
 
 }  // namespace
 
+NUVRA_ORIGINAL_OF(SDL_GL_SwapBuffers);
+NUVRA_ORIGINAL_OF(SDL_WaitEvent);
+NUVRA_ORIGINAL_OF(SDL_GL_SetAttribute);
+NUVRA_ORIGINAL_OF(SDL_SetVideoMode);
+
 // A loop that stopped waiting is ended too, after many more frames than any test draws.
-extern "C" void SDL_GL_SwapBuffers() {
-  static const auto sdl_swap = reinterpret_cast<void (*)()>(dlsym(RTLD_NEXT, "SDL_GL_SwapBuffers"));
+extern "C" void NUVRA_REPLACED(SDL_GL_SwapBuffers)() {
+  static const auto sdl_swap = NUVRA_ORIGINAL(SDL_GL_SwapBuffers);
   if (++swaps % 1000 == 0) push_type(SDL_QUIT);
   if (capture_at_swap) swapped_frame = pixels_in(0, 0, 800, 600);
   sdl_swap();
@@ -62,9 +67,8 @@ extern "C" void SDL_GL_SwapBuffers() {
 
 // A script that has run out ends the loop, so a test that waits more than it expected still
 // finishes, with the counts showing it.
-extern "C" int SDL_WaitEvent(SDL_Event* event) {
-  static const auto sdl_wait =
-      reinterpret_cast<int (*)(SDL_Event*)>(dlsym(RTLD_NEXT, "SDL_WaitEvent"));
+extern "C" int NUVRA_REPLACED(SDL_WaitEvent)(SDL_Event* event) {
+  static const auto sdl_wait = NUVRA_ORIGINAL(SDL_WaitEvent);
   swaps_at_wait.push_back(swaps);
   if (wait_script.empty()) {
     push_type(SDL_QUIT);
@@ -76,16 +80,15 @@ extern "C" int SDL_WaitEvent(SDL_Event* event) {
   return step.real_wait ? sdl_wait(event) : 0;
 }
 
-extern "C" int SDL_GL_SetAttribute(SDL_GLattr attribute, int value) {
-  static const auto sdl_set =
-      reinterpret_cast<int (*)(SDL_GLattr, int)>(dlsym(RTLD_NEXT, "SDL_GL_SetAttribute"));
+extern "C" int NUVRA_REPLACED(SDL_GL_SetAttribute)(SDL_GLattr attribute, int value) {
+  static const auto sdl_set = NUVRA_ORIGINAL(SDL_GL_SetAttribute);
   if (attribute == SDL_GL_SWAP_CONTROL) video_calls.push_back("swap " + std::to_string(value));
   return sdl_set(attribute, value);
 }
 
-extern "C" SDL_Surface* SDL_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
-  static const auto sdl_mode = reinterpret_cast<SDL_Surface* (*)(int, int, int, Uint32)>(
-      dlsym(RTLD_NEXT, "SDL_SetVideoMode"));
+extern "C" SDL_Surface* NUVRA_REPLACED(SDL_SetVideoMode)(int width, int height, int bpp,
+                                                         Uint32 flags) {
+  static const auto sdl_mode = NUVRA_ORIGINAL(SDL_SetVideoMode);
   video_calls.push_back("mode");
   return sdl_mode(width, height, bpp, flags);
 }

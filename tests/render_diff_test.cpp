@@ -4,7 +4,6 @@
 #include <GL/gl.h>
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include "platform/gl_lookup.h"
 #include "render/pass_cache.h"
 #include "render/reference.h"
+#include "tests/support/interpose.h"
 #include "tests/support/window.h"
 
 namespace {
@@ -27,9 +27,11 @@ bool scramble_clear_texels = false;
 
 }  // namespace
 
-extern "C" SDL_Surface* TTF_RenderUTF8_Blended(TTF_Font* font, const char* text, SDL_Color colour) {
-  static const auto render = reinterpret_cast<SDL_Surface* (*)(TTF_Font*, const char*, SDL_Color)>(
-      dlsym(RTLD_NEXT, "TTF_RenderUTF8_Blended"));
+NUVRA_ORIGINAL_OF(TTF_RenderUTF8_Blended);
+
+extern "C" SDL_Surface* NUVRA_REPLACED(TTF_RenderUTF8_Blended)(TTF_Font* font, const char* text,
+                                                               SDL_Color colour) {
+  static const auto render = NUVRA_ORIGINAL(TTF_RenderUTF8_Blended);
   SDL_Surface* surface = render(font, text, colour);
   if (!surface || !scramble_clear_texels) return surface;
   const uint32_t seed = uint32_t(std::hash<std::string>{}(text));

@@ -13,6 +13,14 @@
 #include "nuvra.h"
 #include "platform/console.h"
 #include "tests/support/child.h"
+#ifdef _WIN32
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include "platform/process.h"
+#endif
 
 namespace {
 
@@ -90,11 +98,139 @@ TEST(Halt, EndOfInputCountsAsTheCharacter) {
   EXPECT_EQ(result.out, "stopped\n");
 }
 
+#ifndef _WIN32
 TEST(Console, StreamsAreUnbuffered) {
   const ChildResult result = run_child("unbuffered_console");
   EXPECT_EQ(result.out, "out line");
   EXPECT_EQ(result.err, "err line");
 }
+#else
+// On Windows the program's lines go to a console window of its own. The scenarios copy what it
+// shows into the file NUVRA_CONSOLE_COPY names, since their streams no longer reach the parent.
+
+void copy_console() {
+  std::ofstream(std::getenv("NUVRA_CONSOLE_COPY"), std::ios::binary) << console_text();
+}
+
+std::string file_text(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::string without_blanks(std::string text) {
+  std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+  return text;
+}
+
+CHILD_SCENARIO(console_report) {
+  console_take_streams();
+  create_system();
+  open_window(800, 600, 32);
+  std::fputs("on standard error\n", stderr);
+  // What the parent needs to build the expected report, in a file of its own.
+  std::ofstream(std::string(std::getenv("NUVRA_CONSOLE_COPY")) + ".gl", std::ios::binary)
+      << glGetString(GL_VERSION) << '\n'
+      << glGetString(GL_EXTENSIONS);
+  copy_console();
+  return 0;
+}
+
+// The console copy in a temporary folder of its own, removed with it.
+class ConsoleCopy {
+ public:
+  ConsoleCopy() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "nuvra-console-XXXXXX").string();
+    if (mkdtemp(pattern.data())) dir_ = pattern;
+  }
+  ~ConsoleCopy() {
+    std::error_code ignored;  // Wine's console host may hold a file a moment after the exit
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  const std::filesystem::path& dir() const { return dir_; }
+  std::string path() const { return (dir_ / "console.txt").string(); }
+  std::string text() const { return file_text(path()); }
+
+ private:
+  std::filesystem::path dir_;
+};
+
+TEST(Console, TheReportReachesAConsoleOfItsOwn) {
+  const ConsoleCopy copy;
+  ChildOptions options;
+  options.env = {{"NUVRA_CONSOLE_COPY", copy.path()}};
+  const ChildResult result = run_child("console_report", options);
+  ASSERT_EQ(result.exit_status, 0) << result.err;
+  EXPECT_EQ(result.out, "") << "the pipe it started with keeps nothing";
+  EXPECT_EQ(result.err, "");
+
+  std::istringstream gl(file_text(copy.path() + ".gl"));
+  std::string version, extensions;
+  std::getline(gl, version);
+  std::getline(gl, extensions);
+  // "OpenGL 초기화 실행 =======", "OpenGL 확장 초기화 실행 =======", "glBlendColor 함수 확장
+  // 중.....", "glWindowPos 함수 확장 중....." and "완료!", CP949.
+  const std::string gl_heading = "OpenGL \xc3\xca\xb1\xe2\xc8\xad \xbd\xc7\xc7\xe0 =======";
+  const std::string extension_heading =
+      "OpenGL \xc8\xae\xc0\xe5 \xc3\xca\xb1\xe2\xc8\xad \xbd\xc7\xc7\xe0 =======";
+  const std::string looked_up = " \xc7\xd4\xbc\xf6 \xc8\xae\xc0\xe5 \xc1\xdf.....\xbf\xcf\xb7\xe1!";
+  const std::string head = kProgress + kDone + "\n\n" + gl_heading + "\nOpenGL " + version +
+                           "\n\nExtension List -------------------\n";
+  const std::string tail = "\n" + extension_heading + "\nglBlendColor" + looked_up +
+                           "\nglWindowPos" + looked_up + "\non standard error\n";
+  const std::string shown = copy.text();
+  // Byte for byte, but for the extension list, which the console wraps at its width.
+  EXPECT_EQ(shown.substr(0, head.size()), head);
+  ASSERT_GE(shown.size(), tail.size());
+  EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail);
+  EXPECT_EQ(without_blanks(shown), without_blanks(head + extensions + "\n" + tail));
+}
+
+// SDL's main wrapper sends both streams to stdout.txt and stderr.txt beside the program until
+// the console takes them, and removes each at exit if it stayed empty.
+CHILD_SCENARIO(streams_then_console) {
+  if (std::string_view(std::getenv("NUVRA_EARLY")) == "1") {
+    std::fputs("early out\n", stdout);
+    std::fputs("early err\n", stderr);
+  }
+  console_take_streams();
+  std::fputs("late out\n", stdout);
+  std::fputs("late err\n", stderr);
+  copy_console();
+  return 0;
+}
+
+TEST(Console, StreamsFilesHoldWhatCameBeforeAndGoWhenEmpty) {
+  struct Case {
+    const char* name;
+    bool early;
+  };
+  for (const Case c : {Case{"written before", true}, Case{"nothing before", false}}) {
+    SCOPED_TRACE(c.name);
+    const ConsoleCopy copy;
+    // The files go beside the program: a copy of it in a folder of its own.
+    const std::filesystem::path program = copy.dir() / "streams.exe";
+    std::filesystem::copy_file(process_own_path(), program);
+    ChildOptions options;
+    options.env = {{"SDL_STDIO_REDIRECT", ""},
+                   {"NUVRA_CONSOLE_COPY", copy.path()},
+                   {"NUVRA_EARLY", c.early ? "1" : "0"}};
+    Child child({program.string(), "--child", "streams_then_console"}, options);
+    const ChildResult result = child.finish();
+    ASSERT_EQ(result.exit_status, 0) << result.err;
+    EXPECT_EQ(result.out + result.err, "");
+    EXPECT_EQ(copy.text(), "late out\nlate err\n");
+    if (c.early) {
+      EXPECT_EQ(file_text(copy.dir() / "stdout.txt"), "early out\n");
+      EXPECT_EQ(file_text(copy.dir() / "stderr.txt"), "early err\n");
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(copy.dir() / "stdout.txt"));
+      EXPECT_FALSE(std::filesystem::exists(copy.dir() / "stderr.txt"));
+    }
+  }
+}
+#endif
 
 TEST(Startup, CreatedSystemStartsEmpty) {
   testing::internal::CaptureStdout();

@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 
 #include "nuvra.h"
 #include "render/pass_cache.h"
+#include "tests/support/interpose.h"
 #include "tests/support/renderers.h"
 #include "tests/support/window.h"
 
@@ -32,10 +32,13 @@ SurfaceCount& surfaces = *new SurfaceCount;
 
 }  // namespace
 
+NUVRA_ORIGINAL_OF(TTF_RenderUTF8_Blended);
+NUVRA_ORIGINAL_OF(SDL_FreeSurface);
+
 // Both on their way to SDL_ttf's and SDL's own functions.
-extern "C" SDL_Surface* TTF_RenderUTF8_Blended(TTF_Font* font, const char* text, SDL_Color colour) {
-  static const auto render = reinterpret_cast<SDL_Surface* (*)(TTF_Font*, const char*, SDL_Color)>(
-      dlsym(RTLD_NEXT, "TTF_RenderUTF8_Blended"));
+extern "C" SDL_Surface* NUVRA_REPLACED(TTF_RenderUTF8_Blended)(TTF_Font* font, const char* text,
+                                                               SDL_Color colour) {
+  static const auto render = NUVRA_ORIGINAL(TTF_RenderUTF8_Blended);
   SDL_Surface* surface = render(font, text, colour);
   if (surface) {
     surfaces.live.insert(surface);
@@ -45,9 +48,8 @@ extern "C" SDL_Surface* TTF_RenderUTF8_Blended(TTF_Font* font, const char* text,
   return surface;
 }
 
-extern "C" void SDL_FreeSurface(SDL_Surface* surface) {
-  static const auto release =
-      reinterpret_cast<void (*)(SDL_Surface*)>(dlsym(RTLD_NEXT, "SDL_FreeSurface"));
+extern "C" void NUVRA_REPLACED(SDL_FreeSurface)(SDL_Surface* surface) {
+  static const auto release = NUVRA_ORIGINAL(SDL_FreeSurface);
   surfaces.live.erase(surface);
   release(surface);
 }

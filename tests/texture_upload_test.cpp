@@ -387,6 +387,10 @@ CHILD_SCENARIO(padded_upload) {
 }
 
 TEST(PaddedUpload, ADriverRefusingTheSizeGetsThePictureInAPowerOfTwoSquare) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Mesa's variables do not reach the driver through a Windows child's "
+                  "environment under Wine";
+#endif
   ChildOptions options;
   options.env = {{"MESA_EXTENSION_OVERRIDE", "-GL_ARB_texture_non_power_of_two"}};
   skip_leak_check_where_blit_is_refused(options);

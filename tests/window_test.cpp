@@ -78,6 +78,11 @@ constexpr DriverCase kDrivers[] = {
 TEST(GlReport, WritesTheDriverAndTheLookupAndGoesOnWhateverIsMissing) {
   for (const DriverCase& c : kDrivers) {
     SCOPED_TRACE(c.name);
+#ifdef _WIN32
+    // Mesa reads its variables on the Unix side, which under Wine the environment a Windows
+    // program hands its child does not reach; a Windows driver reads none of them.
+    if (*c.max_year) continue;
+#endif
     ChildOptions options;
     options.env = {{"MESA_EXTENSION_MAX_YEAR", c.max_year}};
     const ChildResult result = run_child("open_window_and_tell", options);

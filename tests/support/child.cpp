@@ -1,12 +1,16 @@
-// tests/support/child.cpp: child processes with piped standard streams.
+// tests/support/child.cpp: child processes with piped standard streams. The parts that differ
+// on Windows are in child_windows.cpp.
 #include "tests/support/child.h"
 
 #include <SDL.h>
+
+#ifndef _WIN32
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -57,6 +61,7 @@ Child::Child(const std::vector<std::string>& argv, const ChildOptions& options) 
   start(argv, options);
 }
 
+#ifndef _WIN32
 void Child::start(const std::vector<std::string>& argv, const ChildOptions& options) {
   int in[2], out[2], err[2];
   check(pipe2(in, O_CLOEXEC) == 0 && pipe2(out, O_CLOEXEC) == 0 && pipe2(err, O_CLOEXEC) == 0,
@@ -134,6 +139,8 @@ bool Child::pump(int timeout_ms) {
   return true;
 }
 
+#endif
+
 bool Child::read_stdout_until(std::string_view marker, int timeout_ms, size_t from) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   while (result_.out.find(marker, from) == std::string::npos) {
@@ -148,6 +155,7 @@ bool Child::read_stdout_until(std::string_view marker, int timeout_ms, size_t fr
   return true;
 }
 
+#ifndef _WIN32
 bool Child::has_exited() {
   if (reaped_) return true;
   if (waitpid(pid_, &raw_status_, WNOHANG) == pid_) reaped_ = true;
@@ -175,6 +183,8 @@ ChildResult Child::finish() {
   result_.exit_status = WIFEXITED(raw_status_) ? WEXITSTATUS(raw_status_) : -1;
   return result_;
 }
+
+#endif
 
 ChildResult run_child(const char* scenario, const ChildOptions& options) {
   Child child(scenario, options);

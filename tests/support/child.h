@@ -3,6 +3,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -63,7 +64,13 @@ class Child {
   bool pump(int timeout_ms = -1);  // one poll round; false once both streams ended or on timeout
 
   pid_t pid_ = -1;
+#ifdef _WIN32
+  std::shared_ptr<struct ChildStreams> streams_;  // read by threads: Windows cannot poll pipes
+  void* process_ = nullptr;
+  void* in_ = nullptr;
+#else
   int in_ = -1, out_ = -1, err_ = -1;
+#endif
   bool reaped_ = false;
   int raw_status_ = 0;
   ChildResult result_;

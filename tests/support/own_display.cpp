@@ -62,7 +62,13 @@ void OwnDisplayProgram::xdotool(std::vector<std::string> args) {
 }
 
 void OwnDisplayProgram::move_to(int x, int y) {
-  xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
+  xdotool({"mousemove", "--sync", std::to_string(client_x_ + x), std::to_string(client_y_ + y)});
+}
+
+void OwnDisplayProgram::expect_client_size(int width, int height) {
+  client_width_ = width;
+  client_height_ = height;
+  client_found_ = false;
 }
 
 void OwnDisplayProgram::expect_line(const std::string& line) {
@@ -93,7 +99,23 @@ Picture OwnDisplayProgram::take(bool changed) {
   const ChildResult result = run(argv);
   EXPECT_EQ(result.exit_status, 0) << result.err;
   last_shot_ = file;
-  return load_picture(file);
+  Picture picture = load_picture(file);
+  if (client_width_ <= 0 || picture.width < client_width_ || picture.height < client_height_)
+    return picture;
+  if (!client_found_) {
+    client_x_ = (picture.width - client_width_) / 2;
+    client_y_ = picture.height - client_height_ - client_x_;
+    client_found_ = true;
+  }
+  if (picture.width == client_width_ && picture.height == client_height_) return picture;
+  Picture client = picture;
+  client.width = client_width_;
+  client.height = client_height_;
+  client.pixels.clear();
+  for (int y = 0; y < client_height_; ++y)
+    for (int x = 0; x < client_width_; ++x)
+      client.pixels.push_back(picture.at(client_x_ + x, client_y_ + y));
+  return client;
 }
 
 ChildResult OwnDisplayProgram::close(const std::string& title) {

@@ -25,6 +25,11 @@ class OwnDisplayProgram {
 
   // How x11_shot is to find the window: {"--title", TITLE} or {"--id", WINDOW}.
   void name_window(std::vector<std::string> how) { window_ = std::move(how); }
+  // The program's client area is this size. Without a window manager an X program's window is
+  // just that; a Windows program under Wine gets a frame drawn by Wine around it, with borders
+  // alike left, right and below and the caption above. Pointer positions and pictures are then
+  // taken relative to the client area, found from the next picture.
+  void expect_client_size(int width, int height);
 
   ChildResult run(std::vector<std::string> argv);  // a tool on this display
   void xdotool(std::vector<std::string> args);
@@ -51,6 +56,9 @@ class OwnDisplayProgram {
   std::vector<std::string> window_;
   std::filesystem::path shots_;
   std::string last_shot_;
+  int client_width_ = 0, client_height_ = 0;  // 0: the whole window
+  int client_x_ = 0, client_y_ = 0;
+  bool client_found_ = false;
   int shot_count_ = 0;
   size_t read_ = 0;  // how much of the output the lines waited for took
   bool started_ = false;

@@ -6,6 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "tests/support/child.h"
 
@@ -28,6 +32,10 @@ void report_sdl_error() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The bytes the code writes, as on Linux: text mode would end every line with "\r\n".
+  for (FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
+#endif
   int status = 0;
   if (argc >= 2 && std::string_view(argv[1]) == "--child") std::atexit(report_sdl_error);
   if (run_child_scenario_from_args(argc, argv, &status)) return status;

@@ -3,14 +3,19 @@
 
 #include <GL/gl.h>
 #include <SDL.h>
+#ifndef _WIN32
 #include <SDL_syswm.h>
 #include <X11/Xutil.h>
 #include <dlfcn.h>
 #include <link.h>
+#endif
 
 #include <cstdio>
 
 #include "nuvra.h"
+#ifdef _WIN32
+#include "platform/window_frame.h"
+#endif
 
 // "Nuvra System 초기화 중.....완료"
 const char kStartupLine[] = "Nuvra System \xc3\xca\xb1\xe2\xc8\xad \xc1\xdf.....\xbf\xcf\xb7\xe1\n";
@@ -53,6 +58,9 @@ std::vector<int> viewport() {
 void take_new_window_size() { SDL_GL_SwapBuffers(); }
 
 std::string size_lock() {
+#ifdef _WIN32
+  return window_size_lock();
+#else
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWMInfo(&info) != 1) return "no window information";
@@ -71,6 +79,7 @@ std::string size_lock() {
   return "pinned from " + std::to_string(hints.min_width) + " x " +
          std::to_string(hints.min_height) + " to " + std::to_string(hints.max_width) + " x " +
          std::to_string(hints.max_height);
+#endif
 }
 
 int say_ready_and_wait_for_quit() {
@@ -88,7 +97,9 @@ namespace {
 
 // Shutting SDL down unloads the GL driver it loaded; leaks the driver keeps until exit would then
 // be reported from an unnamed module, out of reach of the suppressions for system libraries.
+// Windows programs are linked statically: nothing is unloaded.
 void keep_libraries_loaded() {
+#ifndef _WIN32
   dl_iterate_phdr(
       [](dl_phdr_info* library, size_t, void*) {
         if (library->dlpi_name && library->dlpi_name[0])
@@ -96,6 +107,7 @@ void keep_libraries_loaded() {
         return 0;
       },
       nullptr);
+#endif
 }
 
 }  // namespace
