@@ -28,19 +28,11 @@
 // user event 6 and on_click, for toggles and objects with on_click.
 #include "input/pointer.h"
 
+#include "input/focus.h"
 #include "objects/groups.h"
 #include "objects/tree.h"
 
 namespace {
-
-// A child's rectangle counts from its parent's corner, unwrapped as drawing places it: one that
-// starts beyond 65535 is out of the pointer's reach.
-bool pointer_over(const ObjectNode* node, uint16_t x, uint16_t y) {
-  const Corner corner = tree_corner(node);
-  if (corner.x > UINT16_MAX || corner.y > UINT16_MAX) return false;
-  return tree_shown(node) && point_in_rect(x, y, uint16_t(corner.x), uint16_t(corner.y),
-                                           node->width, node->height);
-}
 
 void push_user_event(ObjectNode* node, int code) {
   SDL_Event event{};
@@ -79,18 +71,10 @@ bool leaving(const ObjectNode* node, uint16_t x, uint16_t y) {
 
 void on_motion(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y) {
   if (!node->enabled) return;
-  if (pointer_over(node, x, y)) {
-    if (node->state != STATE_PRESSED)
-      enter(objects, node, STATE_HOVER, USER_EVENT_HOVER, node->on_hover);
-    return;
-  }
-  if (node->state == STATE_HOVER) {
-    // The leave callback asks which object it was; current_id is cleared after it.
-    objects->current_id = node->id;
-    call(node, node->on_leave);
-    objects->current_id = 0;
-  }
-  node->state = STATE_NORMAL;
+  if (pointer_over(node, x, y))
+    pointer_arrive(objects, node);
+  else
+    pointer_depart(objects, node);
 }
 
 bool is_wheel(uint8_t button) {
@@ -127,20 +111,15 @@ void on_button(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y,
   mark_press(objects, node, inside, button, type);
   if (!inside) return;
   if (type == SDL_MOUSEBUTTONDOWN)
-    enter(objects, node, STATE_PRESSED, USER_EVENT_PRESS, node->on_press);
+    pointer_press(objects, node);
   else
-    enter(objects, node, STATE_HOVER, USER_EVENT_HOVER, node->on_hover);
+    pointer_release(objects, node);
 }
 
 void click(ObjectManager* objects, ObjectNode* node) {
   node->click_due = 0;
   --objects->clicks_due;
-  ButtonData* button = button_data(node);
-  if (button && button->toggle) button->checked = !button->checked;
-  if (!(button && button->toggle) && !(node->has_callbacks && node->on_click)) return;
-  objects->current_id = node->id;
-  push_user_event(node, USER_EVENT_CLICK);
-  call(node, node->on_click);
+  pointer_click(objects, node);
 }
 
 // The marked objects clicked, in traversal order, stopping once none is due. A click that changed
@@ -166,6 +145,45 @@ void click_pass(ObjectManager* objects) {
 
 }  // namespace
 
+bool pointer_over(const ObjectNode* node, uint16_t x, uint16_t y) {
+  const Corner corner = tree_corner(node);
+  if (corner.x > UINT16_MAX || corner.y > UINT16_MAX) return false;
+  return tree_shown(node) && point_in_rect(x, y, uint16_t(corner.x), uint16_t(corner.y),
+                                           node->width, node->height);
+}
+
+void pointer_arrive(ObjectManager* objects, ObjectNode* node) {
+  if (node->state != STATE_PRESSED)
+    enter(objects, node, STATE_HOVER, USER_EVENT_HOVER, node->on_hover);
+}
+
+void pointer_depart(ObjectManager* objects, ObjectNode* node) {
+  if (node->state == STATE_HOVER) {
+    // The leave callback asks which object it was; current_id is cleared after it.
+    objects->current_id = node->id;
+    call(node, node->on_leave);
+    objects->current_id = 0;
+  }
+  node->state = STATE_NORMAL;
+}
+
+void pointer_press(ObjectManager* objects, ObjectNode* node) {
+  enter(objects, node, STATE_PRESSED, USER_EVENT_PRESS, node->on_press);
+}
+
+void pointer_release(ObjectManager* objects, ObjectNode* node) {
+  enter(objects, node, STATE_HOVER, USER_EVENT_HOVER, node->on_hover);
+}
+
+void pointer_click(ObjectManager* objects, ObjectNode* node) {
+  ButtonData* button = button_data(node);
+  if (button && button->toggle) button->checked = !button->checked;
+  if (!(button && button->toggle) && !(node->has_callbacks && node->on_click)) return;
+  objects->current_id = node->id;
+  push_user_event(node, USER_EVENT_CLICK);
+  call(node, node->on_click);
+}
+
 // Every object is tested and acts, in tree order: overlapping objects all react to one event.
 // Both passes share the event's walk, so an object left in the first is not entered in the second.
 void objects_handle_motion(ObjectManager* objects, uint16_t x, uint16_t y) {
@@ -183,6 +201,7 @@ void objects_handle_button(ObjectManager* objects, uint16_t x, uint16_t y, uint8
   if (ignored(objects, button)) return;
   objects_walk(objects, [&](ObjectNode* node) { on_button(objects, node, x, y, button, type); });
   if (type == SDL_MOUSEBUTTONUP) click_pass(objects);
+  if (type == SDL_MOUSEBUTTONDOWN) objects_focus_pressed(objects, x, y);
 }
 
 void objects_set_callback(ObjectManager* objects, int32_t id, int selector, Callback function) {
