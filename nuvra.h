@@ -9,6 +9,7 @@
 #include "objects/pools.h"    // creating objects
 #include "objects/tree.h"     // attaching, removal, the query and the walks
 #include "objects/groups.h"   // groups and the group rule
+#include "objects/placement.h"  // clipping, moving and anchoring
 #include "ops/appearance.h"   // the setters: texts, colours, alphas, borders, visibility
 #include "ops/images.h"       // images for buttons and panels
 #include "ops/behaviour.h"    // enabling, toggles, the press mask, user data

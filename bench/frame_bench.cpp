@@ -26,7 +26,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-enum class SceneKind { text_buttons, plain_buttons, image_buttons, labels, lists };
+enum class SceneKind { text_buttons, plain_buttons, image_buttons, labels, lists, clipped_text_buttons };
 
 constexpr int kButtonWidth = 60;
 constexpr int kButtonHeight = 24;
@@ -62,7 +62,7 @@ std::vector<uint8_t> button_pixels() {
   return pixels;
 }
 
-void build_buttons(int n, bool text, const ImageData* image) {
+void build_buttons(int n, bool text, const ImageData* image, bool clip = false) {
   for (int i = 0; i < n; ++i) {
     const Cell cell = grid_cell(i, kButtonWidth, kButtonHeight);
     const int32_t id = create_button(cell.x, cell.y, kButtonWidth, kButtonHeight);
@@ -70,6 +70,8 @@ void build_buttons(int n, bool text, const ImageData* image) {
                       pack_colour(150, 150, 150));
     if (text) set_text(id, ("Btn " + std::to_string(i + 1)).c_str());
     if (image) objects_upload_button_images(&g_system->objects, id, image, image, image);
+    // The texts from "Btn 100" on are wider than their buttons: each is cut at its edges.
+    if (clip) set_clip(id, 1);
   }
 }
 
@@ -102,6 +104,7 @@ void build_scene(SceneKind kind, int n) {
   const ImageData image{kButtonWidth, kButtonHeight, 32, pixels.data()};
   switch (kind) {
     case SceneKind::text_buttons: build_buttons(n, true, nullptr); break;
+    case SceneKind::clipped_text_buttons: build_buttons(n, true, nullptr, true); break;
     case SceneKind::plain_buttons: build_buttons(n, false, nullptr); break;
     case SceneKind::image_buttons: build_buttons(n, false, &image); break;
     case SceneKind::labels: build_labels(n); break;
@@ -302,6 +305,11 @@ const bool registered = [] {
       {"text_buttons/render", frame_render, SceneKind::text_buttons, Drawer::batched},
       {"text_buttons/render_reference", frame_render, SceneKind::text_buttons, Drawer::reference},
       {"text_buttons/render_floor", frame_render, SceneKind::text_buttons, Drawer::floor},
+      {"text_buttons/pass_clipped", frame_pass, SceneKind::clipped_text_buttons, Drawer::batched},
+      {"text_buttons/render_clipped", frame_render, SceneKind::clipped_text_buttons,
+       Drawer::batched},
+      {"text_buttons/render_clipped_reference", frame_render, SceneKind::clipped_text_buttons,
+       Drawer::reference},
   };
   for (const Family& family : families)
     benchmark::RegisterBenchmark(family.name, [family](benchmark::State& state) {

@@ -6,6 +6,7 @@
 #include "input/keys.h"
 #include "input/pointer.h"
 #include "objects/groups.h"
+#include "objects/placement.h"
 #include "objects/pools.h"
 #include "objects/tree.h"
 #include "ops/appearance.h"
@@ -59,6 +60,31 @@ void system_add_to_group(NuvraSystem* system, int32_t handle, int32_t id) {
   objects_add_to_group(&system->objects, handle, id);
 }
 void add_to_group(int32_t handle, int32_t id) { system_add_to_group(g_system, handle, id); }
+
+// ---- objects/placement.h
+
+void system_set_clip(NuvraSystem* system, int32_t id, uint8_t on) {
+  objects_set_clip(&system->objects, id, on);
+}
+void set_clip(int32_t id, int on) { system_set_clip(g_system, id, uint8_t(on)); }
+
+void system_set_rect(NuvraSystem* system, int32_t id, int x, int y, int width, int height) {
+  objects_set_rect(&system->objects, id, uint16_t(x), uint16_t(y), uint16_t(width),
+                   uint16_t(height));
+}
+void set_rect(int32_t id, int x, int y, int width, int height) {
+  system_set_rect(g_system, id, x, y, width, height);
+}
+
+void system_move_by(NuvraSystem* system, int32_t id, int dx, int dy) {
+  objects_move_by(&system->objects, id, dx, dy);
+}
+void move_by(int32_t id, int dx, int dy) { system_move_by(g_system, id, dx, dy); }
+
+void system_set_anchor(NuvraSystem* system, int32_t id, uint8_t edges) {
+  objects_set_anchor(&system->objects, id, edges);
+}
+void set_anchor(int32_t id, int edges) { system_set_anchor(g_system, id, uint8_t(edges)); }
 
 // ---- ops/appearance.h
 

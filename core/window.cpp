@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/system.h"
+#include "objects/placement.h"
 #include "platform/gl_extensions.h"
 #include "render/pass_cache.h"
 
@@ -60,9 +61,11 @@ void put_line(const char* text) {
 }
 
 // The projection follows the surface SDL gave: for a zero width or height SDL keeps the current
-// one, and drawing must match what is on screen.
+// one, and drawing must match what is on screen. Anchored objects follow the same size.
 void project_onto_screen(NuvraSystem* system) {
   system_set_projection(system, system->screen->w, system->screen->h);
+  objects_window_resized(&system->objects, uint16_t(system->screen->w),
+                         uint16_t(system->screen->h));
   ++system->objects.draw_changes;
 }
 

@@ -13,9 +13,10 @@
 //   any      button up    inside   hover    current_id, user event 1, on_hover
 //   any      button       outside  same     none
 //
-// A hidden object, or a child of a hidden parent, counts as if the pointer were outside it. A
-// disabled object stays normal and takes no part. Going from normal to hover also calls on_enter,
-// after on_hover. A button outside the press mask is not handled at all.
+// A hidden object, or a child of a hidden parent, counts as if the pointer were outside it; so
+// does a child where the pointer is outside its clipping parent. A disabled object stays normal and
+// takes no part. Going from normal to hover also calls on_enter, after on_hover. A button outside
+// the press mask is not handled at all.
 //
 // One event handles each object at most once, in traversal order. A motion first handles the
 // objects it leaves (hover or pressed, the pointer outside), then every other object. Objects
@@ -33,6 +34,14 @@
 #include "objects/tree.h"
 
 namespace {
+
+// A child's rectangle counts from its parent's corner, unwrapped as drawing places it: one that
+// starts beyond 65535 is out of the pointer's reach.
+bool pointer_in(const ObjectNode* node, uint16_t x, uint16_t y) {
+  const Corner corner = tree_corner(node);
+  if (corner.x > UINT16_MAX || corner.y > UINT16_MAX) return false;
+  return point_in_rect(x, y, uint16_t(corner.x), uint16_t(corner.y), node->width, node->height);
+}
 
 void push_user_event(ObjectNode* node, int code) {
   SDL_Event event{};
@@ -145,11 +154,10 @@ void click_pass(ObjectManager* objects) {
 
 }  // namespace
 
+// A clipping parent's rectangle limits where its children are hit.
 bool pointer_over(const ObjectNode* node, uint16_t x, uint16_t y) {
-  const Corner corner = tree_corner(node);
-  if (corner.x > UINT16_MAX || corner.y > UINT16_MAX) return false;
-  return tree_shown(node) && point_in_rect(x, y, uint16_t(corner.x), uint16_t(corner.y),
-                                           node->width, node->height);
+  return tree_shown(node) && pointer_in(node, x, y) &&
+         !(node->parent && node->parent->clip && !pointer_in(node->parent, x, y));
 }
 
 void pointer_arrive(ObjectManager* objects, ObjectNode* node) {

@@ -20,8 +20,8 @@ void set_callback(int32_t id, int selector, Callback function);
 
 // One object's part in a pointer event, for input that stands in for the pointer (focus): the
 // pointer moving inside it or out of it, a button going down or up inside it, and the click that
-// up makes (a toggle flips; user event 6 and on_click). A child's rectangle counts from its
-// parent's corner, unwrapped as drawing places it: one beyond 65535 is out of the pointer's reach.
+// up makes (a toggle flips; user event 6 and on_click). pointer_over is the hit test: shown, inside
+// the rectangle and inside a clipping parent's.
 bool pointer_over(const ObjectNode*, uint16_t x, uint16_t y);
 void pointer_arrive(ObjectManager*, ObjectNode*);
 void pointer_depart(ObjectManager*, ObjectNode*);

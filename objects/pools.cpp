@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "objects/lists.h"
+#include "objects/placement.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ int32_t objects_create(ObjectManager* objects, int kind, uint16_t x, uint16_t y,
   node->payload = payload;
   node->enabled = 1;
   node->disabled_text_colour = DEFAULT_DISABLED_TEXT_COLOUR;
+  node->anchor = ANCHOR_LEFT | ANCHOR_TOP;
+  objects_take_reference(objects, node);
   // Marked as visited by every walk under way, so the new object takes part from the next one.
   objects->visit_mark[node - objects->nodes] = objects->walk_serial;
   ++objects->tree_changes;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "objects/placement.h"
+
 namespace {
 
 // Serials restart, with the marks cleared, only between walks, and long before they could wrap:
@@ -120,6 +122,7 @@ void objects_attach(ObjectManager* objects, int32_t parent_id, int32_t child_id)
   }
   // Under a hidden parent it is hidden too.
   if (objects->focus == child && !parent->visible) objects_drop_focus(objects);
+  objects_take_reference(objects, child);
   ++objects->tree_changes;
 }
 
@@ -131,6 +134,7 @@ void objects_remove(ObjectManager* objects, int32_t id) {
     ObjectNode* const following = child->next;
     list_append(&objects->top_level, child);
     child->parent = nullptr;
+    objects_take_reference(objects, child);
     child = following;
   }
   if (node->parent)

@@ -24,6 +24,7 @@ struct GlSwitches {
   GLenum source = 0, destination = 0;
   float constant_alpha = -1.0f;
   uint8_t line_width = 1;
+  Box scissor = kNoClip;  // off while kNoClip
 };
 
 void turn(GLenum capability, bool on, bool* current) {
@@ -67,7 +68,19 @@ void filter_linearly() {
   if (filter != GL_LINEAR) set_image_filters();
 }
 
+void scissor_to(GlSwitches* gl, const Box& clip) {
+  if (gl->scissor == clip) return;
+  if (clip == kNoClip) {
+    glDisable(GL_SCISSOR_TEST);
+  } else {
+    if (gl->scissor == kNoClip) glEnable(GL_SCISSOR_TEST);
+    glScissor(clip.x0, clip.y0, std::max(0, clip.x1 - clip.x0), std::max(0, clip.y1 - clip.y0));
+  }
+  gl->scissor = clip;
+}
+
 void set_up(GlSwitches* gl, const DrawState& state, const DrawTargets& targets) {
+  scissor_to(gl, state.clip);
   if (state.pipe != Pipe::outline) fill_polygons(gl);
   if (state.pipe != Pipe::image) turn(GL_ALPHA_TEST, false, &gl->alpha_test);
   switch (state.pipe) {
@@ -282,6 +295,7 @@ void draw_batch(GlSwitches* gl, const DrawQueue* queue, const Batch& batch,
 
 // Leaves GL as queue_flush promises.
 void leave_gl(GlSwitches* gl) {
+  scissor_to(gl, kNoClip);
   turn(GL_TEXTURE_2D, false, &gl->texturing);
   turn(GL_ALPHA_TEST, false, &gl->alpha_test);
   turn(GL_BLEND, false, &gl->blending);

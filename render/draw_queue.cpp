@@ -124,15 +124,31 @@ uint32_t batch_for(const DrawQueue* queue, const Box& box, uint32_t a, uint32_t 
   return kNone;
 }
 
-// A new command at the end of the queue, in no batch yet; null when it lies outside the window.
+// Flat fills and texel-for-pixel texts come out of a smaller quad exactly as cut by a scissor.
+bool cuttable(Shape shape) {
+  return shape == Shape::opaque_fill || shape == Shape::blended_fill || shape == Shape::atlas_text;
+}
+
+// A new command at the end of the queue, in no batch yet; null when it lies outside the window
+// or its clip. A command that crosses its clip is cut to it, or takes it as its scissor.
 Command* begin_command(DrawQueue* queue, Shape shape, const Box& box, const Edges& edges,
                        const float colour[4]) {
-  const Box inside = within(box, queue->window);
+  Box inside = within(box, queue->window);
+  Box clip = kNoClip;
+  Edges quad = edges;
+  if (queue->clip != kNoClip && !contains(queue->clip, inside)) {
+    inside = within(inside, queue->clip);
+    if (cuttable(shape))
+      quad = {inside.x0, inside.x1, inside.y1, inside.y0};
+    else
+      clip = queue->clip;
+  }
   if (is_empty(inside)) return nullptr;
   Command& command = queue->commands.emplace_back();
   command.shape = shape;
   command.box = inside;
-  command.edges = edges;
+  command.edges = quad;
+  command.clip = clip;
   std::copy_n(colour, 4, command.colour);
   return &command;
 }
@@ -143,6 +159,10 @@ void place(DrawQueue* queue, DrawState state, uint32_t a, uint32_t b = kNone,
            bool covers = false) {
   const uint32_t index = uint32_t(queue->commands.size() - 1);
   const Box box = queue->commands[index].box;
+  // A batch is drawn under one scissor.
+  state.clip = queue->commands[index].clip;
+  if (a != kNone && queue->batches[a].state.clip != state.clip) a = kNone;
+  if (b != kNone && queue->batches[b].state.clip != state.clip) b = kNone;
   if (covers) drop_covered(queue, box);
   uint32_t batch = queue->batches.empty() ? kNone : batch_for(queue, box, a, b);
   if (batch == kNone) batch = open_batch(queue, state);
@@ -171,6 +191,7 @@ uint32_t last_batch_if(const DrawQueue* queue, const DrawState& state) {
 void queue_begin(DrawQueue* queue, Box window, Box viewport) {
   queue->window = window;
   queue->viewport = viewport;
+  queue->clip = kNoClip;
   queue->columns = std::max(1, (window.x1 - window.x0 + kCellSide - 1) / kCellSide);
   queue->rows = std::max(1, (window.y1 - window.y0 + kCellSide - 1) / kCellSide);
   const size_t cells = size_t(queue->columns) * size_t(queue->rows);
@@ -186,9 +207,9 @@ void queue_fill(DrawQueue* queue, const Edges& edges, const float colour[4], boo
   const Shape shape = opaque ? Shape::opaque_fill : Shape::blended_fill;
   if (!begin_command(queue, shape, box_of(edges), edges, colour)) return;
   if (opaque)
-    place(queue, {Pipe::atlas, 0, 0, 0, 0}, queue->last_atlas, queue->last_blended_fill, true);
+    place(queue, {Pipe::atlas, 0, 0, 0, 0, kNoClip}, queue->last_atlas, queue->last_blended_fill, true);
   else
-    place(queue, {Pipe::blended_fill, 0, 0, 0, 0}, queue->last_blended_fill);
+    place(queue, {Pipe::blended_fill, 0, 0, 0, 0, kNoClip}, queue->last_blended_fill);
 }
 
 void queue_image(DrawQueue* queue, const Edges& edges, const float colour[4], float s, float t,
@@ -197,6 +218,7 @@ void queue_image(DrawQueue* queue, const Edges& edges, const float colour[4], fl
   if (!command) return;
   command->s = s;
   command->t = t;
+  state.clip = command->clip;
   place(queue, state, last_batch_if(queue, state), kNone, covers);
 }
 
@@ -208,7 +230,7 @@ void queue_outline(DrawQueue* queue, const Edges& edges, uint8_t width, const fl
                      {box.x0 - reach, box.y0 - reach, box.x1 + reach, box.y1 + reach}, edges,
                      colour))
     return;
-  place(queue, {Pipe::outline, 0, width, 0, 0}, queue->last_outline[width]);
+  place(queue, {Pipe::outline, 0, width, 0, 0, kNoClip}, queue->last_outline[width]);
 }
 
 void queue_atlas_text(DrawQueue* queue, const Box& quad, int32_t atlas_x, int32_t atlas_y,
@@ -216,9 +238,10 @@ void queue_atlas_text(DrawQueue* queue, const Box& quad, int32_t atlas_x, int32_
   const Edges edges = {quad.x0, quad.x1, quad.y1, quad.y0};
   Command* command = begin_command(queue, Shape::atlas_text, quad, edges, colour);
   if (!command) return;
-  command->atlas_x = atlas_x;
-  command->atlas_y = atlas_y;
-  place(queue, {Pipe::atlas, 0, 0, 0, 0}, queue->last_atlas);
+  // A text cut to its clip starts further into its texels.
+  command->atlas_x = atlas_x + (command->edges.left - quad.x0);
+  command->atlas_y = atlas_y + (quad.y1 - command->edges.top);
+  place(queue, {Pipe::atlas, 0, 0, 0, 0, kNoClip}, queue->last_atlas);
 }
 
 void queue_pixels_text(DrawQueue* queue, Anchor anchor, int32_t w, int32_t h, const char* text,
@@ -230,8 +253,14 @@ void queue_pixels_text(DrawQueue* queue, Anchor anchor, int32_t w, int32_t h, co
   if (!command) return;
   command->text = text;
   command->packed = uint32_t(colour.r) | uint32_t(colour.g) << 8 | uint32_t(colour.b) << 16;
-  const DrawState state = {Pipe::pixels, 0, 0, 0, 0};
+  const DrawState state = {Pipe::pixels, 0, 0, 0, 0, command->clip};
   place(queue, state, last_batch_if(queue, state));
+}
+
+void queue_clip(DrawQueue* queue, bool on, const Box& clip) {
+  queue->clip = on ? clip : kNoClip;
+  // An empty clip is still a clip: what it limits draws nothing.
+  if (on && queue->clip == kNoClip) queue->clip = {0, 0, 0, -1};
 }
 
 void queue_reset(DrawQueue* queue) {

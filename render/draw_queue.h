@@ -14,6 +14,15 @@
 
 inline constexpr uint32_t kNone = UINT32_MAX;  // no command, batch or cell entry
 
+// Pixels x0 <= x < x1, y0 <= y < y1 in GL window coordinates.
+struct Box {
+  int32_t x0, y0, x1, y1;
+  friend bool operator==(const Box&, const Box&) = default;
+};
+
+// A batch's scissor: none, or the pixels its draws are limited to.
+inline constexpr Box kNoClip = {0, 0, 0, 0};
+
 // The GL set-up a batch is drawn with.
 enum class Pipe : uint8_t {
   atlas,         // the text texture, blended by its coverage: texts and opaque fills
@@ -34,13 +43,10 @@ struct DrawState {
   uint8_t line_width;  // outlines
   uint8_t alpha;       // images blended by a constant alpha
   GLuint texture;      // images
+  Box clip;            // kNoClip, or the scissor
   friend bool operator==(const DrawState&, const DrawState&) = default;
 };
 
-// Pixels x0 <= x < x1, y0 <= y < y1 in GL window coordinates.
-struct Box {
-  int32_t x0, y0, x1, y1;
-};
 
 enum class Shape : uint8_t { opaque_fill, blended_fill, image, outline, atlas_text, pixels_text };
 
@@ -56,6 +62,7 @@ struct Command {
   bool dropped;  // covered by a later draw
   uint32_t batch;
   uint32_t next;  // in its batch
+  Box clip;       // the scissor it needs: kNoClip when it lies within its clip, or was cut to it
 };
 
 struct Batch {
@@ -101,6 +108,8 @@ struct DrawQueue {
   // The buffers the driver draws them from, made at the first flush and grown as needed.
   GLuint vertex_buffer, index_buffer;
   size_t vertex_buffer_bytes, index_buffer_count;
+  // Where the draws queued now may change pixels: kNoClip for anywhere in the window.
+  Box clip;
 };
 
 void queue_begin(DrawQueue*, Box window, Box viewport);
@@ -115,5 +124,9 @@ void queue_atlas_text(DrawQueue*, const Box& quad, int32_t atlas_x, int32_t atla
                       const float colour[4]);
 void queue_pixels_text(DrawQueue*, Anchor, int32_t w, int32_t h, const char* text,
                        SDL_Color colour);
+// The pixels the draws queued from now on may change, until the next call; off: anywhere. Fills
+// and texts are cut to it; images, outlines and copied texts that cross it take a scissor, and
+// only those split batches.
+void queue_clip(DrawQueue*, bool on, const Box& clip);
 // Empties the queue of its commands and batches; the window, cells and buffers stay.
 void queue_reset(DrawQueue*);

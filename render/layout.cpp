@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace {
 
 // Where a text `size` long starts within an object's `extent`: at its start, centred, or at its
@@ -15,6 +17,19 @@ int32_t aligned_start(uint8_t align, int32_t extent, int32_t size) {
   }
 }
 
+// Limits `clip` to the node's rectangle, pixels x ... x + width - 1 and y ... y + height - 1.
+void clip_to(ClipRect* clip, const ObjectNode* node, uint16_t H) {
+  const Edges edges = edges_of(node, H);
+  if (!clip->on) {
+    *clip = {true, edges.left, edges.bottom, edges.right, edges.top};
+    return;
+  }
+  clip->x0 = std::max(clip->x0, edges.left);
+  clip->y0 = std::max(clip->y0, edges.bottom);
+  clip->x1 = std::min(clip->x1, edges.right);
+  clip->y1 = std::min(clip->y1, edges.top);
+}
+
 }  // namespace
 
 WindowSize window_size() {
@@ -25,6 +40,18 @@ WindowSize window_size() {
 Edges edges_of(const ObjectNode* node, uint16_t H) {
   const Corner corner = tree_corner(node);
   return {corner.x, corner.x + node->width, H - corner.y, H - corner.y - node->height};
+}
+
+ClipRect face_clip(const ObjectNode* node, uint16_t H) {
+  ClipRect clip = {false, 0, 0, 0, 0};
+  if (node->parent && node->parent->clip) clip_to(&clip, node->parent, H);
+  return clip;
+}
+
+ClipRect text_clip(const ObjectNode* node, uint16_t H) {
+  ClipRect clip = face_clip(node, H);
+  if (node->clip) clip_to(&clip, node, H);
+  return clip;
 }
 
 Anchor object_text_anchor(const ObjectNode* node, const TextBlock* block, int32_t w, int32_t h,

@@ -21,6 +21,16 @@ struct Edges {
 };
 Edges edges_of(const ObjectNode*, uint16_t H);
 
+// The pixels x0 <= x < x1, y0 <= y < y1 (GL window coordinates) that a part of an object may
+// change, when `on`; anywhere otherwise. An object's fill, image and outline are limited by a
+// clipping parent's rectangle; its text, or its list's lines, by its own too when it clips.
+struct ClipRect {
+  bool on;
+  int32_t x0, y0, x1, y1;
+};
+ClipRect face_clip(const ObjectNode*, uint16_t H);
+ClipRect text_clip(const ObjectNode*, uint16_t H);
+
 // One byte of a packed colour as a GL colour component.
 inline float channel(uint32_t colour, int shift) {
   return float((colour >> shift) & 0xFF) / 255.0f;

@@ -5,6 +5,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "objects/lists.h"
 #include "objects/tree.h"
 #include "platform/gl_extensions.h"
@@ -101,30 +103,59 @@ void draw_face(ObjectNode* node, const Edges& edges, const StateBlock& face) {
   outline(edges, face.border, border_colour_of(node));
 }
 
-void draw_label(TextPass* pass, ObjectNode* node, uint16_t H) {
+// The scissor test as the pass left it: untouched until an object clips.
+struct Scissor {
+  bool on = false;
+};
+
+void use_clip(Scissor* scissor, const ClipRect& clip) {
+  if (clip.on) {
+    if (!scissor->on) glEnable(GL_SCISSOR_TEST);
+    glScissor(clip.x0, clip.y0, std::max(0, clip.x1 - clip.x0), std::max(0, clip.y1 - clip.y0));
+  } else if (scissor->on) {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  scissor->on = clip.on;
+}
+
+// Where an object's face and its text may draw.
+struct Clips {
+  Scissor* scissor;
+  ClipRect face, text;
+};
+
+void draw_label(TextPass* pass, const Clips& clips, ObjectNode* node, uint16_t H) {
+  use_clip(clips.scissor, clips.face);
   set_colour(label_data(node)->text_block.fill_colour);
   fill_rect(edges_of(node, H));
+  use_clip(clips.scissor, clips.text);
   draw_object_text(pass, node, H);
 }
 
-void draw_button(TextPass* pass, ObjectNode* node, uint16_t H) {
+void draw_button(TextPass* pass, const Clips& clips, ObjectNode* node, uint16_t H) {
+  use_clip(clips.scissor, clips.face);
   const StateBlock& look = button_data(node)->states[look_state(node)];
   set_colour(look.colour);
   draw_face(node, edges_of(node, H), look);
+  use_clip(clips.scissor, clips.text);
   draw_object_text(pass, node, H);
 }
 
-void draw_panel(TextPass* pass, ObjectNode* node, uint16_t H) {
+void draw_panel(TextPass* pass, const Clips& clips, ObjectNode* node, uint16_t H) {
+  use_clip(clips.scissor, clips.face);
   // As for buttons: an image without alpha takes the colour's, which must not be a translucent
   // object's left over.
   set_colour(panel_data(node)->face.colour);
   draw_face(node, edges_of(node, H), panel_data(node)->face);
+  use_clip(clips.scissor, clips.text);
   draw_object_text(pass, node, H);
 }
 
-void draw_list(TextPass* pass, ObjectNode* node, uint16_t H) {
+void draw_list(TextPass* pass, const Clips& clips, ObjectNode* node, uint16_t H) {
+  use_clip(clips.scissor, clips.face);
   set_colour(list_data(node)->colour);
   fill_rect(edges_of(node, H));
+  use_clip(clips.scissor, clips.text);
   draw_list_lines(pass, node, H);
 }
 
@@ -132,19 +163,22 @@ void draw_list(TextPass* pass, ObjectNode* node, uint16_t H) {
 
 void objects_render_reference(ObjectManager* objects) {
   TextPass pass{objects->font, nullptr};
+  Scissor scissor;
   ObjectNode* const end = list_end(&objects->top_level);
   for (ObjectNode* node = list_first(&objects->top_level); node != end; node = tree_next(node)) {
     if (!tree_shown(node)) continue;
     // Read afresh, never kept: after a resize the next frame is laid out for the new height.
     const uint16_t H = window_size().H;
+    const Clips clips = {&scissor, face_clip(node, H), text_clip(node, H)};
     switch (node->kind) {
-      case KIND_LABEL: draw_label(&pass, node, H); break;
-      case KIND_BUTTON: draw_button(&pass, node, H); break;
-      case KIND_PANEL: draw_panel(&pass, node, H); break;
-      case KIND_LIST: draw_list(&pass, node, H); break;
+      case KIND_LABEL: draw_label(&pass, clips, node, H); break;
+      case KIND_BUTTON: draw_button(&pass, clips, node, H); break;
+      case KIND_PANEL: draw_panel(&pass, clips, node, H); break;
+      case KIND_LIST: draw_list(&pass, clips, node, H); break;
       // Other kinds draw nothing; their children still come next in the walk.
       default: break;
     }
   }
+  use_clip(&scissor, {false, 0, 0, 0, 0});
   end_text_pass(&pass);
 }

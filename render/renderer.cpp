@@ -69,7 +69,7 @@ bool image_covers(const ObjectNode* node, const Edges& edges, GLuint texture) {
 
 void image(Pass* pass, const ObjectNode* node, const Edges& edges, GLuint texture,
            uint8_t alpha) {
-  DrawState state = {Pipe::image, kImageOpaque, 0, 0, texture};
+  DrawState state = {Pipe::image, kImageOpaque, 0, 0, texture, kNoClip};
   if (node->translucent) {
     state.blend = ext_glBlendColorEXT ? kImageByConstantAlpha : kImageBySourceAlpha;
     if (ext_glBlendColorEXT) state.alpha = alpha;
@@ -157,29 +157,39 @@ void list_lines(Pass* pass, ObjectNode* node) {
   }
 }
 
+void clip_queue(Pass* pass, const ClipRect& clip) {
+  queue_clip(&pass->kept->queue, clip.on, {clip.x0, clip.y0, clip.x1, clip.y1});
+}
+
 void draw_object(Pass* pass, ObjectNode* node) {
   const Edges edges = edges_of(node, pass->H);
+  clip_queue(pass, face_clip(node, pass->H));
+  const ClipRect text = text_clip(node, pass->H);
   switch (node->kind) {
     case KIND_LABEL:
       set_colour(pass, label_data(node)->text_block.fill_colour);
       fill(pass, edges, true);
+      clip_queue(pass, text);
       object_text(pass, node);
       break;
     case KIND_BUTTON: {
       const StateBlock& look = button_data(node)->states[look_state(node)];
       set_colour(pass, look.colour);
       face(pass, node, edges, look);
+      clip_queue(pass, text);
       object_text(pass, node);
       break;
     }
     case KIND_PANEL:
       set_colour(pass, panel_data(node)->face.colour);
       face(pass, node, edges, panel_data(node)->face);
+      clip_queue(pass, text);
       object_text(pass, node);
       break;
     case KIND_LIST:
       set_colour(pass, list_data(node)->colour);
       fill(pass, edges, true);
+      clip_queue(pass, text);
       list_lines(pass, node);
       break;
     // Other kinds draw nothing; their children still come next in the walk.

@@ -1,5 +1,6 @@
 // The gallery end to end: the frame rate in its caption, an object hidden and shown from a
-// callback, and a font size change, seen on a real X server through a real X pointer.
+// callback, a font size change and its layout after a resize, seen on a real X server through a
+// real X pointer.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,10 +16,11 @@ constexpr Rgba kGround = rgb(52, 60, 78);
 constexpr int kRobotLeft = 560, kRobotTop = 175, kRobotSide = 200;
 constexpr int kHideX = 400, kHideY = 230, kSizeX = 400, kSizeY = 320;
 
-double share_of_ground_in_robot(const Picture& window) {
+double share_of_ground_in_robot(const Picture& window, int dx = 0) {
   int ground = 0;
   for (int y = kRobotTop; y < kRobotTop + kRobotSide; ++y)
-    for (int x = kRobotLeft; x < kRobotLeft + kRobotSide; ++x) ground += window.at(x, y) == kGround;
+    for (int x = kRobotLeft + dx; x < kRobotLeft + dx + kRobotSide; ++x)
+      ground += window.at(x, y) == kGround;
   return double(ground) / (kRobotSide * kRobotSide);
 }
 
@@ -180,6 +182,29 @@ TEST_F(Gallery, KeysFocusPressAndClickWhatThePointerDoes) {
     return p.at(kSizeInsideX, kSizeInsideY) == kNormalFill &&
            p.at(kToggleX - 95, kToggleY - 25) == rgb(235, 235, 245);
   });
+
+  const ChildResult result = close();
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+}
+
+// Resized by the X server, 200 pixels wider and 100 taller: the header and the footer stretch
+// across, the footer keeps to the bottom edge and the robot to the right one.
+TEST_F(Gallery, KeepsItsLayoutWhenResized) {
+  const double robot = share_of_ground_in_robot(gallery_->shot());
+  gallery_->xdotool({"windowsize", window_, "1000", "700"});
+  gallery_->expect_line("window 1000 x 700\n");
+  const Picture p = gallery_->shot();
+  ASSERT_EQ(p.width, 1000);
+  ASSERT_EQ(p.height, 700);
+  constexpr Rgba kHeader = rgb(255, 255, 255), kFooter = rgb(220, 225, 235);
+  EXPECT_EQ(p.at(979, 40), kHeader);
+  EXPECT_EQ(p.at(980, 40), kGround);
+  EXPECT_EQ(p.at(979, 679), kFooter);
+  EXPECT_EQ(p.at(30, 630), kFooter);
+  EXPECT_EQ(p.at(30, 629), kGround);
+  EXPECT_EQ(p.at(30, 560), kGround) << "the footer left its old place";
+  EXPECT_EQ(share_of_ground_in_robot(p, 200), robot);
+  EXPECT_EQ(p.at(kRobotLeft + 10, kRobotTop + 10), kGround);
 
   const ChildResult result = close();
   EXPECT_EQ(result.exit_status, 0) << result.err;

@@ -227,7 +227,7 @@ std::vector<int32_t> build_scene(Dice& dice, Texts& texts) {
 
 // The switches and values a pass leaves behind.
 struct PassState {
-  GLboolean texturing, alpha_test, blending;
+  GLboolean texturing, alpha_test, blending, scissor;
   GLint polygon_mode[2];
   GLfloat line_width, zoom_x, zoom_y;
   GLfloat colour[4];
@@ -239,6 +239,7 @@ PassState pass_state() {
   state.texturing = glIsEnabled(GL_TEXTURE_2D);
   state.alpha_test = glIsEnabled(GL_ALPHA_TEST);
   state.blending = glIsEnabled(GL_BLEND);
+  state.scissor = glIsEnabled(GL_SCISSOR_TEST);
   glGetIntegerv(GL_POLYGON_MODE, state.polygon_mode);
   glGetFloatv(GL_LINE_WIDTH, &state.line_width);
   glGetFloatv(GL_ZOOM_X, &state.zoom_x);
@@ -250,9 +251,10 @@ PassState pass_state() {
 std::string describe(const PassState& s) {
   char text[256];
   std::snprintf(text, sizeof text,
-                "texturing %d, alpha test %d, blending %d, polygons %d/%d, line %g, zoom %g %g, "
-                "colour %g %g %g %g",
-                s.texturing, s.alpha_test, s.blending, s.polygon_mode[0], s.polygon_mode[1],
+                "texturing %d, alpha test %d, blending %d, scissor %d, polygons %d/%d, line %g, "
+                "zoom %g %g, colour %g %g %g %g",
+                s.texturing, s.alpha_test, s.blending, s.scissor, s.polygon_mode[0],
+                s.polygon_mode[1],
                 s.line_width, s.zoom_x, s.zoom_y, s.colour[0], s.colour[1], s.colour[2],
                 s.colour[3]);
   return text;
@@ -339,13 +341,17 @@ class RenderDiff : public WindowTest {
     }
   }
 
-  // Scenes from `count` seeds from `first` on, each compared in a few rounds with changes between.
-  void run_seeds(uint32_t first, uint32_t count) {
+  // Scenes from `count` seeds from `first` on, each compared in a few rounds with changes between;
+  // with `placing`, objects also clip, move and anchor, from dice of their own, so the scenes of
+  // the other seeds stay as they were.
+  void run_seeds(uint32_t first, uint32_t count, bool placing = false) {
     Texts texts;
     for (uint32_t seed = first; seed < first + count; ++seed) {
       Dice dice(seed);
+      Dice placement(seed * 7919u + 17u);
       const std::vector<int32_t> ids = build_scene(dice, texts);
       for (int round = 0; round < 3; ++round) {
+        if (placing) place_randomly(placement, ids);
         compare(dice, seed, round);
         if (HasFatalFailure()) return;
         // Pointer states and toggles move, objects are disabled and enabled, a font is replaced
@@ -358,6 +364,20 @@ class RenderDiff : public WindowTest {
         if (dice.chance(10)) objects_set_font_size(manager(), uint8_t(dice.between(8, 40)));
       }
       for (int32_t id : ids) objects_remove(manager(), id);
+    }
+  }
+
+  // Clips on and off, moves, new rectangles and anchors, which the next resize applies.
+  static void place_randomly(Dice& dice, const std::vector<int32_t>& ids) {
+    ObjectManager* objects = manager();
+    for (int32_t id : ids) {
+      if (dice.chance(40)) objects_set_clip(objects, id, uint8_t(dice.chance(70)));
+      if (dice.chance(20)) objects_move_by(objects, id, dice.between(-60, 60), dice.between(-60, 60));
+      if (dice.chance(10))
+        objects_set_rect(objects, id, uint16_t(random_coordinate(dice)),
+                         uint16_t(random_coordinate(dice)), uint16_t(random_size(dice)),
+                         uint16_t(random_size(dice)));
+      if (dice.chance(20)) objects_set_anchor(objects, id, uint8_t(dice.between(0, 15)));
     }
   }
 
@@ -569,6 +589,14 @@ TEST_F(RenderDiff, Seeds101To150) { run_seeds(101, 50); }
 TEST_F(RenderDiff, Seeds151To200) { run_seeds(151, 50); }
 TEST_F(RenderDiff, Seeds201To250) { run_seeds(201, 50); }
 TEST_F(RenderDiff, Seeds251To300) { run_seeds(251, 50); }
+
+// The same kinds of scenes, clipped, moved and anchored.
+TEST_F(RenderDiff, ClippedAndMovedSeeds1To60) { run_seeds(1, 60, true); }
+TEST_F(RenderDiff, ClippedAndMovedSeeds61To120) { run_seeds(61, 60, true); }
+TEST_F(RenderDiff, ClippedAndMovedWithASmallTextTexture) {
+  render_cache_bound(256, 64);
+  run_seeds(3001, 40, true);
+}
 
 // A texture of 256 x 64 texels holds few texts: the cache evicts within a frame, and texts too
 // wide for it are copied as the reference copies them.

@@ -2,8 +2,10 @@
 // application reaches: labels with alignments, a list, panels with a border, an image with
 // translucency, buttons nested in a panel with text offsets and coloured texts, groups, a font
 // size change, the frame rate in the caption, an object hidden and shown from a callback, a
-// toggle that reaches what it controls through its user data, and keys and a gamepad that reach
-// the same buttons and toggle.
+// toggle that reaches what it controls through its user data, keys and a gamepad that reach the
+// same buttons and toggle, and a layout that keeps its shape when the window is resized: the
+// header and the footer stretched across, the footer on the bottom edge, the robot's panel and
+// the toggle on the right, the long hint clipped to its label.
 #include <SDL.h>
 
 #include <cstdint>
@@ -120,6 +122,7 @@ void add_translucent_panels() {
   load_panel_image(g_robot, "./Data/Image/robot.png");
   set_translucent(g_robot, 1);
   set_panel_border(g_robot, 1);
+  set_anchor(g_robot, ANCHOR_RIGHT | ANCHOR_TOP);
 
   g_veil = create_panel(20, 350, 500, 50);
   set_fill_colour(g_veil, colour(200, 40, 120));
@@ -158,6 +161,7 @@ void add_veil_toggle() {
   set_user_data(toggle, &veil);
   set_callback(toggle, ON_CLICK, on_toggle_click);
   set_focusable(toggle, 1);
+  set_anchor(toggle, ANCHOR_RIGHT | ANCHOR_TOP);
 }
 
 // The frame rate, once the first second has been counted, in the caption and on a label.
@@ -185,6 +189,7 @@ int main(int argc, char** argv) {
   const int32_t title = create_label(20, 15, 760, 50);
   set_fill_colour(title, colour(255, 255, 255));
   set_text(title, "Nuvra gallery");
+  set_anchor(title, ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_TOP);
   add_alignment_labels();
   add_list();
   add_button_panel();
@@ -194,10 +199,13 @@ int main(int argc, char** argv) {
   set_text(hint, "Pointer, or keys: Tab, arrows, Enter, Esc.");
   set_text_align(hint, 0, 1);
   set_text_offset(hint, 10, 0);
+  set_anchor(hint, ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_TOP);
+  set_clip(hint, 1);
   add_veil_toggle();
   g_fps_label = create_label(20, 530, 760, 50);
   set_fill_colour(g_fps_label, colour(220, 225, 235));
   set_text(g_fps_label, "counting frames...");
+  set_anchor(g_fps_label, ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_BOTTOM);
 
   // `--redraw-on-change`: frames only when something changed, so no frame rate to show.
   if (argc > 1 && std::strcmp(argv[1], "--redraw-on-change") == 0) {
@@ -209,13 +217,21 @@ int main(int argc, char** argv) {
   }
 
   // The application's own loop: the frame loop's steps with the frame rate shown in between.
+  // A resize is told once its layout is on screen: the driver may draw the first frame after it
+  // at the old size, so after the second.
   SDL_Event event;
+  int frames_to_resized = 0;
   for (bool quit = false; !quit;) {
     clear_screen();
-    while (poll_event(&event))
+    while (poll_event(&event)) {
       if (event.type == SDL_QUIT) quit = true;
+      if (event.type == SDL_VIDEORESIZE) frames_to_resized = 2;
+    }
     show_frame_rate();
     render_frame();
+    if (frames_to_resized > 0 && --frames_to_resized == 0)
+      std::printf("window %d x %d\n", system_get_screen_width(g_system),
+                  system_get_screen_height(g_system));
   }
   shutdown_system();
   return 0;
