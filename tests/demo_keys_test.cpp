@@ -10,6 +10,7 @@
 
 #include "nuvra.h"
 #include "tests/support/stdout_capture.h"
+#include "tests/support/window.h"
 
 int demo_main(int, char**);
 
@@ -63,6 +64,8 @@ void demo_keys_loop() {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   run_frame_loop();
+  // The demonstration shuts the system down itself, next.
+  keep_libraries_loaded();
 }
 
 TEST(DemoKeys, TabAndEnterPrintTheDemonstrationsHoverPressAndLeaveLines) {
