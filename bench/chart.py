@@ -25,6 +25,7 @@ END = "<!-- end of figures -->"
 
 SCENES = [
     ("text_buttons", "1. Text buttons, one frame"),
+    ("distinct_texts", "1b. Distinct texts, one frame of the batched renderer (objects_render)"),
     ("drawing", "2. Images, labels, lists, one frame"),
     ("pointer", "3. Pointer, one event"),
     ("store", "4. Store"),
@@ -36,6 +37,9 @@ LABELS = {
     "text_buttons/render": "batched, objects_render",
     "text_buttons/render_reference": "reference, objects_render",
     "text_buttons/render_floor": "bare-GL floor, its draw",
+    "text_buttons/render_changing": "batched, objects_render, every text new every frame",
+    "distinct_texts/render": "texts unchanged",
+    "distinct_texts/render_changing": "every text new every frame",
     "text_buttons/pass_after_change_always": "frame loop after one text set, always",
     "text_buttons/pass_after_change_on_change": "frame loop after one text set, on change",
     "text_buttons/pass_clipped": "batched, whole pass, every text clipped",
@@ -180,6 +184,10 @@ def text_piece_table(runs):
 RATIOS = [
     ("text buttons, objects_render: batched ÷ bare-GL floor", "text_buttons/render",
      "text_buttons/render_floor"),
+    ("text buttons, objects_render: every text new ÷ unchanged", "text_buttons/render_changing",
+     "text_buttons/render"),
+    ("text buttons, objects_render, every text new: batched ÷ bare-GL floor",
+     "text_buttons/render_changing", "text_buttons/render_floor"),
     ("text buttons, objects_render: reference ÷ batched", "text_buttons/render_reference",
      "text_buttons/render"),
     ("text buttons, whole pass: clipped ÷ unclipped", "text_buttons/pass_clipped",
@@ -229,6 +237,18 @@ def ratio_lines(runs):
     if not rows:
         return []
     return sizes_table(rows, lambda pair: f"{pair[0]['seconds'] / pair[1]['seconds']:.2f} ×")
+
+
+def doubling_lines(runs):
+    """What each doubling of N costs in the distinct-text frames: t(N) / t(N / 2)."""
+    rows = []
+    for key, points in collect(runs, "distinct_texts").items():
+        steps = {n: (t, t0) for (n0, t0, _), (n, t, _) in zip(points, points[1:])}
+        if steps:
+            rows.append((label_of(key), steps))
+    if not rows:
+        return []
+    return sizes_table(rows, lambda pair: f"{pair[0] / pair[1]:.2f} ×")
 
 
 def compat_lines(runs, compat_runs):
@@ -530,6 +550,13 @@ def markdown(runs, results):
             out.append("")
         if scene == "text_buttons":
             out.extend(text_piece_table(runs))
+        doubling = doubling_lines(runs) if scene == "distinct_texts" else []
+        if doubling:
+            out.append("Each step of N against the one before (the time at N ÷ the time at the "
+                       "N before it):")
+            out.append("")
+            out.extend(doubling)
+            out.append("")
     ratios, resident, origins = ratio_lines(runs), resident_lines(runs), origin_lines(runs)
     if ratios or resident or origins:
         out.append("### The batched renderer against the reference and the floor")
@@ -643,7 +670,7 @@ def bars(axis, names, values, unit, title, colour):
 
 
 def chart(runs, profiles, path):
-    figure, axes = plt.subplots(3, 4, figsize=(20, 14))
+    figure, axes = plt.subplots(4, 4, figsize=(20, 18))
     axes = axes.flatten()
     drawing = collect(runs, "drawing")
     panels = [
@@ -708,6 +735,14 @@ def chart(runs, profiles, path):
     else:
         title += " (not measured)"
     axis.set_title(title, fontsize=10)
+    distinct = collect(runs, "distinct_texts")
+    title = "1b. Distinct texts, one frame (objects_render)"
+    if distinct:
+        plot_series(axes[12], distinct, title)
+    else:
+        axes[12].set_title(title + " (not measured)", fontsize=10)
+    for axis in axes[13:]:
+        axis.axis("off")
     figure.suptitle("Nuvra: cost against N", fontsize=13)
     figure.tight_layout()
     figure.savefig(path, dpi=72)

@@ -19,6 +19,8 @@
 
 #include "bench/floor.h"
 #include "bench/support/bench.h"
+#include "objects/lists.h"
+#include "objects/tree.h"
 #include "render/reference.h"
 #include "render/text.h"
 
@@ -43,6 +45,7 @@ struct FrameScene {
 FrameScene current{SceneKind::text_buttons, 0};
 
 enum class Drawer { reference, batched, floor };
+
 
 // The floor of the current scene, made when first drawn.
 Floor floor_drawing{};
@@ -190,6 +193,37 @@ void frame_render(benchmark::State& state, SceneKind kind, Drawer drawer) {
       });
 }
 
+// objects_render of N text buttons whose texts are all new in every frame, as scores and timers
+// are: before each frame, outside the clock, every button is given a text that no frame has drawn
+// ("Btn " and a number counting on from N + 1, a digit or two longer than the unchanged ones). The
+// texts are written into the buttons as objects_set_text writes them, but through nodes walked
+// once: finding each button by its identifier walks the store, N times over.
+void frame_render_changing(benchmark::State& state) {
+  uint64_t next = uint64_t(state.range(0)) + 1;
+  std::vector<TextBlock*> blocks;
+  timed_frames(
+      state, SceneKind::text_buttons, Drawer::batched,
+      [&next, &blocks] {
+        if (blocks.empty()) {
+          ObjectManager* objects = &g_system->objects;
+          for (ObjectNode* node = list_first(&objects->top_level);
+               node != list_end(&objects->top_level); node = tree_next(node))
+            if (TextBlock* block = text_block(node)) blocks.push_back(block);
+        }
+        for (TextBlock* block : blocks)
+          std::snprintf(block->text, TEXT_FIELD_SIZE, "Btn %llu",
+                        static_cast<unsigned long long>(next++));
+        clear_screen();
+        glFinish();
+      },
+      [] {
+        draw_objects(Drawer::batched);
+        glFinish();
+      });
+  // The scene's texts are not its own any more: the next benchmark builds it again.
+  current.n = 0;
+}
+
 // A pass of the frame loop itself after one text set, in either mode: the change mark costs the
 // setter a store, and the pass that draws for it is the pass of a loop that draws always.
 void change_and_pass() {
@@ -315,6 +349,19 @@ const bool registered = [] {
     benchmark::RegisterBenchmark(family.name, [family](benchmark::State& state) {
       family.measure(state, family.kind, family.drawer);
     })->Apply(sizes);
+  benchmark::RegisterBenchmark("text_buttons/render_changing", frame_render_changing)
+      ->Apply(sizes);
+  // Distinct texts, more than the texture of kept texts holds past about 10,000, drawn in the
+  // same order every frame; unchanged, and all new in every frame.
+  const auto distinct = [](benchmark::internal::Benchmark* bench) {
+    for (int n : {1000, 2000, 4000, 8000, 16000, 32000, 65535}) bench->Arg(n);
+    bench->UseManualTime()->Unit(benchmark::kMillisecond);
+  };
+  benchmark::RegisterBenchmark("distinct_texts/render", [](benchmark::State& state) {
+    frame_render(state, SceneKind::text_buttons, Drawer::batched);
+  })->Apply(distinct);
+  benchmark::RegisterBenchmark("distinct_texts/render_changing", frame_render_changing)
+      ->Apply(distinct);
   benchmark::RegisterBenchmark("text_buttons/pass_after_change_always", [](benchmark::State& state) {
     pass_after_change(state, REDRAW_ALWAYS);
   })->Apply(sizes);

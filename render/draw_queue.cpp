@@ -7,6 +7,8 @@
 namespace {
 
 constexpr int32_t kCellSide = 64;
+// Commands of a cell that a cover looks at, newest first.
+constexpr int32_t kMostLooked = 32;
 
 bool is_empty(const Box& box) { return box.x0 >= box.x1 || box.y0 >= box.y1; }
 
@@ -71,9 +73,11 @@ int32_t latest_overlapping_batch(const DrawQueue* queue, const Box& box, int32_t
   return latest;
 }
 
-// Drops every queued command that lies wholly inside `cover`, which a draw is about to write over.
-// Dropped commands leave the cells as they are met, so layers drawn over each other do not pile
-// up in them.
+// Drops the queued commands that lie wholly inside `cover`, which a draw is about to write over,
+// among the latest kMostLooked of each cell it touches. Dropped commands leave the cells as they
+// are met, so layers drawn over each other do not pile up in them; what no single later draw
+// covers (a text reaching over its neighbours) stays, and is not looked at again and again once
+// newer layers lie over it.
 void drop_covered(DrawQueue* queue, const Box& box) {
   const Box cover = within(box, queue->viewport);
   if (is_empty(cover)) return;
@@ -81,7 +85,7 @@ void drop_covered(DrawQueue* queue, const Box& box) {
   for (int32_t row = span.row0; row <= span.row1; ++row)
     for (int32_t column = span.column0; column <= span.column1; ++column) {
       uint32_t* link = &queue->cell_first[size_t(row) * size_t(queue->columns) + size_t(column)];
-      while (*link != kNone) {
+      for (int32_t looked = 0; *link != kNone && looked < kMostLooked; ++looked) {
         GridEntry& entry = queue->grid[*link];
         Command& other = queue->commands[entry.command];
         if (!other.dropped && contains(cover, other.box)) {
@@ -241,6 +245,11 @@ void queue_atlas_text(DrawQueue* queue, const Box& quad, int32_t atlas_x, int32_
   // A text cut to its clip starts further into its texels.
   command->atlas_x = atlas_x + (command->edges.left - quad.x0);
   command->atlas_y = atlas_y + (quad.y1 - command->edges.top);
+  place(queue, {Pipe::atlas, 0, 0, 0, 0, kNoClip}, queue->last_atlas);
+}
+
+void queue_tint(DrawQueue* queue, const Box& box, const float colour[4]) {
+  if (!begin_command(queue, Shape::tint, box, {box.x0, box.x1, box.y1, box.y0}, colour)) return;
   place(queue, {Pipe::atlas, 0, 0, 0, 0, kNoClip}, queue->last_atlas);
 }
 

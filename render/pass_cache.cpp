@@ -24,6 +24,17 @@ void render_cache_bound(int32_t width, int32_t height) {
   cache->texts.bound_height = height;
 }
 
+void render_cache_whole_texts(bool whole) {
+  PassCache* const cache = pass_cache();
+  text_cache_clear(&cache->texts, true);
+  cache->texts.whole_only = whole;
+}
+
+GlyphTextCounts render_cache_glyph_counts() {
+  if (!kept) return {0, 0};
+  return {kept->texts.glyphs.drawn_texts, kept->texts.glyphs.whole_texts};
+}
+
 PassCache* pass_cache() {
   if (!kept) kept = new PassCache{};
   return kept;

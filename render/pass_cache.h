@@ -11,6 +11,15 @@ void render_cache_release();  // deletes its GL objects, so the context must sti
 // Bounds the text texture to width x height texels (0 for the usual bound) and empties the cache;
 // for tests that make it evict, and make texts too wide for it.
 void render_cache_bound(int32_t width, int32_t height);
+// Draws every text whole, as SDL_ttf renders it, and empties the cache; for tests of the texts
+// kept whole.
+void render_cache_whole_texts(bool);
+// How many texts, since the cache was made, were drawn from glyphs, and how many were laid out
+// and kept the whole-string path.
+struct GlyphTextCounts {
+  uint64_t drawn, whole;
+};
+GlyphTextCounts render_cache_glyph_counts();
 
 struct PassCache {
   TextCache texts;

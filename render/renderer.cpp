@@ -31,7 +31,8 @@ struct Pass {
 
 DrawTargets targets_of(const Pass* pass) {
   const TextCache& texts = pass->kept->texts;
-  return {texts.texture, texts.width, texts.height, kSolidTexelX, kSolidTexelY, pass->font};
+  return {texts.texture, texts.width,  texts.height, kSolidTexelX,
+          kSolidTexelY,  kClearTexelX, kClearTexelY, pass->font};
 }
 
 void flush_queued(void* context) {
@@ -111,19 +112,62 @@ bool anchor_shown(const Pass* pass, Anchor anchor) {
   return valid;
 }
 
-// The cached text, or null when it has no surface.
-const CachedText* find_text(Pass* pass, const char* text, SDL_Color colour) {
-  if (!text[0]) return nullptr;
-  const CachedText* found =
-      text_cache_find(&pass->kept->texts, pass->font, text, colour, {flush_queued, pass});
-  if (found->form == TextForm::none) return nullptr;
+// A text as it is drawn: kept whole, or laid out from its glyphs.
+struct FoundText {
+  const CachedText* cached;  // null when drawn from glyphs
+  GlyphText glyphs;
+  int32_t w, h;
+};
+
+// The text as it is drawn; false when it has no surface.
+bool find_text(Pass* pass, const char* text, SDL_Color colour, FoundText* found) {
+  if (!text[0]) return false;
+  TextCache* texts = &pass->kept->texts;
+  const FlushQueued flush = {flush_queued, pass};
+  found->cached = text_cache_lookup(texts, text, colour);
+  if (!found->cached) {
+    switch (glyph_text_lay_out(texts, pass->font, text, flush, &found->glyphs)) {
+      case GlyphLayout::none: return false;
+      case GlyphLayout::drawn:
+        found->cached = text_cache_keep_composed(texts, text, colour, found->glyphs, flush);
+        break;
+      case GlyphLayout::whole:
+        found->cached = text_cache_find(texts, pass->font, text, colour, flush);
+    }
+  }
+  if (found->cached && found->cached->form == TextForm::none) return false;
+  found->w = found->cached ? found->cached->w : found->glyphs.w;
+  found->h = found->cached ? found->cached->h : found->glyphs.h;
   pass->any_text = true;
-  return found;
+  return true;
 }
 
-void queue_text(Pass* pass, const CachedText* cached, Anchor anchor, const char* text,
+// Each glyph's coverage drawn in the text's colour, blended by its own alpha as every text is.
+void queue_glyphs(Pass* pass, const GlyphText& laid, Anchor anchor, SDL_Color colour) {
+  DrawQueue* queue = &pass->kept->queue;
+  const float rgb[4] = {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f};
+  for (uint32_t i = 0; i < laid.count; ++i) {
+    const GlyphPiece& piece = laid.pieces[i];
+    const int32_t top = anchor.y - piece.y;
+    queue_atlas_text(queue, {anchor.x + piece.x, top - piece.h, anchor.x + piece.x + piece.w, top},
+                     piece.atlas_x, piece.atlas_y, rgb);
+  }
+  // The lines are written over the glyphs at full coverage.
+  for (int line = 0; line < 2; ++line) {
+    if (!laid.line_rows[line]) continue;
+    const int32_t top = anchor.y - laid.line_y[line];
+    queue_fill(queue, {anchor.x, anchor.x + laid.w, top, top - laid.line_rows[line]}, rgb, true);
+  }
+}
+
+void queue_text(Pass* pass, const FoundText& found, Anchor anchor, const char* text,
                 SDL_Color colour) {
   if (!anchor_shown(pass, anchor)) return;
+  if (!found.cached) {
+    queue_glyphs(pass, found.glyphs, anchor, colour);
+    return;
+  }
+  const CachedText* cached = found.cached;
   if (cached->form == TextForm::pixels) {
     queue_pixels_text(&pass->kept->queue, anchor, cached->w, cached->h, text, colour);
     return;
@@ -140,20 +184,20 @@ void object_text(Pass* pass, ObjectNode* node) {
   const TextBlock* block = text_block(node);
   if (!block) return;
   const SDL_Color colour = text_colour_of(node);
-  const CachedText* cached = find_text(pass, block->text, colour);
-  if (!cached) return;
-  const Anchor anchor = object_text_anchor(node, block, cached->w, cached->h, pass->H);
-  queue_text(pass, cached, anchor, block->text, colour);
+  FoundText found;
+  if (!find_text(pass, block->text, colour, &found)) return;
+  const Anchor anchor = object_text_anchor(node, block, found.w, found.h, pass->H);
+  queue_text(pass, found, anchor, block->text, colour);
 }
 
 void list_lines(Pass* pass, ObjectNode* node) {
   const ListData* list = list_data(node);
   const SDL_Color colour = text_colour_of(node);
   for (int32_t i = 0; i < list->line_count; ++i) {
-    const CachedText* cached = find_text(pass, list->lines[i], colour);
-    if (!cached) continue;
-    const Anchor anchor = list_line_anchor(node, i, cached->h, pass->H);
-    queue_text(pass, cached, anchor, list->lines[i], colour);
+    FoundText found;
+    if (!find_text(pass, list->lines[i], colour, &found)) continue;
+    const Anchor anchor = list_line_anchor(node, i, found.h, pass->H);
+    queue_text(pass, found, anchor, list->lines[i], colour);
   }
 }
 
@@ -204,7 +248,7 @@ void objects_render(ObjectManager* objects) {
   const WindowSize size = window_size();
   Pass pass{kept, objects->font, size.W, size.H, {}, false};
   glGetFloatv(GL_CURRENT_COLOR, pass.colour);
-  text_cache_begin_pass(&kept->texts, objects->font_serial);
+  text_cache_begin_pass(&kept->texts, objects->font_serial, objects->font);
   // Until the next swap the driver may still draw into a buffer of the size before a resize.
   const Box window = {0, 0, std::max(pass.W, kept->last_window.x1),
                       std::max(int32_t(pass.H), kept->last_window.y1)};

@@ -54,9 +54,12 @@ void make_texture(TextCache* cache) {
   const PackedRows packed;
   glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, cache->width, cache->height, 0, GL_ALPHA,
                GL_UNSIGNED_BYTE, nullptr);
-  const std::vector<uint8_t> solid(size_t(kReservedRows) * kReservedRows, 0xFF);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kReservedRows, kReservedRows, GL_ALPHA,
-                  GL_UNSIGNED_BYTE, solid.data());
+  // The solid texels, then the clear ones beside them.
+  std::vector<uint8_t> reserved(size_t(kReservedRows) * kReservedRows * 2, 0);
+  for (int32_t y = 0; y < kReservedRows; ++y)
+    std::fill_n(reserved.begin() + y * kReservedRows * 2, kReservedRows, uint8_t(0xFF));
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kReservedRows * 2, kReservedRows, GL_ALPHA,
+                  GL_UNSIGNED_BYTE, reserved.data());
 }
 
 // Taller, keeping every texel where it is: the texts already queued still point at theirs.
@@ -79,6 +82,7 @@ void forget_texts(TextCache* cache) {
   cache->shelves.clear();
   cache->loose_texts = 0;
   cache->next_shelf_y = kReservedRows;
+  glyph_store_clear(&cache->glyphs);
 }
 
 void evict_shelf(TextCache* cache, Shelf* shelf) {
@@ -98,23 +102,30 @@ void drop_loose_texts(TextCache* cache) {
 
 int32_t shelf_height_for(int32_t h) { return (h + kShelfStep - 1) / kShelfStep * kShelfStep; }
 
-bool shelf_takes(const Shelf& shelf, int32_t width, int32_t w, int32_t h) {
-  return shelf.height >= h && shelf.height < shelf_height_for(h) + kShelfStep &&
-         width - shelf.used >= w;
+bool shelf_takes(const Shelf& shelf, int32_t width, int32_t w, int32_t h, bool pinned) {
+  return shelf.pinned == pinned && shelf.height >= h &&
+         shelf.height < shelf_height_for(h) + kShelfStep && width - shelf.used >= w;
 }
 
+// What a full texture may let go of to make room.
+enum class Evict : uint8_t {
+  any,    // the least recently used shelf of texts, drawn first if the queue holds its texels
+  stale,  // only a shelf of texts that neither this pass nor the last one drew
+};
+
 // The shelf that takes a w x h part, made room for when needed; kNoShelf when nothing can hold it.
-uint32_t shelf_for(TextCache* cache, int32_t w, int32_t h, FlushQueued flush) {
+uint32_t shelf_for(TextCache* cache, int32_t w, int32_t h, bool pinned, Evict evict,
+                   FlushQueued flush) {
   const int32_t height = shelf_height_for(h);
   if (w > cache->width || height > cache->max_height - kReservedRows) return kNoShelf;
   for (uint32_t i = 0; i < cache->shelves.size(); ++i)
-    if (shelf_takes(cache->shelves[i], cache->width, w, h)) return i;
+    if (shelf_takes(cache->shelves[i], cache->width, w, h, pinned)) return i;
 
   if (cache->next_shelf_y + height > cache->height &&
       cache->next_shelf_y + height <= cache->max_height)
     grow_texture(cache, cache->next_shelf_y + height);
   if (cache->next_shelf_y + height <= cache->height) {
-    cache->shelves.push_back({cache->next_shelf_y, height, height, 0, 0, nullptr});
+    cache->shelves.push_back({cache->next_shelf_y, height, height, 0, 0, nullptr, pinned});
     cache->next_shelf_y += height;
     return uint32_t(cache->shelves.size() - 1);
   }
@@ -124,18 +135,29 @@ uint32_t shelf_for(TextCache* cache, int32_t w, int32_t h, FlushQueued flush) {
   // Emptied, it takes texts of this one's height from then on.
   Shelf* oldest = nullptr;
   for (Shelf& shelf : cache->shelves)
-    if (shelf.rows >= height && (!oldest || shelf.last_pass < oldest->last_pass)) oldest = &shelf;
+    if (!shelf.pinned && shelf.rows >= height && (!oldest || shelf.last_pass < oldest->last_pass))
+      oldest = &shelf;
+  if (evict == Evict::stale) {
+    if (!oldest || oldest->last_pass + 1 >= cache->pass) return kNoShelf;
+    evict_shelf(cache, oldest);
+    oldest->height = height;
+    oldest->pinned = pinned;
+    return uint32_t(oldest - cache->shelves.data());
+  }
   if (oldest) {
     if (oldest->last_pass == cache->pass) flush.flush(flush.context);
     evict_shelf(cache, oldest);
     oldest->height = height;
+    oldest->pinned = pinned;
     return uint32_t(oldest - cache->shelves.data());
   }
-  // Every shelf is too short for it: start again with an empty texture.
+  // Every shelf is too short for it: start again with an empty texture, though not for a glyph,
+  // which would let go of the glyphs of the text being laid out.
+  if (pinned) return kNoShelf;
   flush.flush(flush.context);
   drop_loose_texts(cache);
   forget_texts(cache);
-  return shelf_for(cache, w, h, flush);
+  return shelf_for(cache, w, h, pinned, evict, flush);
 }
 
 // The part of the surface that changes pixels, when every texel carries the text's own colour and
@@ -164,6 +186,13 @@ bool find_ink(SDL_Surface* surface, SDL_Color colour, CachedText* text) {
   return true;
 }
 
+void upload_texels(TextCache* cache, int32_t x, int32_t y, int32_t w, int32_t h,
+                   const uint8_t* texels) {
+  const PackedRows packed;
+  glBindTexture(GL_TEXTURE_2D, cache->texture);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_ALPHA, GL_UNSIGNED_BYTE, texels);
+}
+
 void upload_ink(TextCache* cache, SDL_Surface* surface, const CachedText& text) {
   const uint32_t alpha_mask = surface->format->Amask;
   const uint8_t alpha_shift = surface->format->Ashift;
@@ -175,14 +204,11 @@ void upload_ink(TextCache* cache, SDL_Surface* surface, const CachedText& text) 
     for (int32_t x = text.ink_x; x < text.ink_x + text.ink_w; ++x)
       *out++ = uint8_t((row[x] & alpha_mask) >> alpha_shift);
   }
-  const PackedRows packed;
-  glBindTexture(GL_TEXTURE_2D, cache->texture);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, text.atlas_x, text.atlas_y, text.ink_w, text.ink_h, GL_ALPHA,
-                  GL_UNSIGNED_BYTE, cache->staging.data());
+  upload_texels(cache, text.atlas_x, text.atlas_y, text.ink_w, text.ink_h, cache->staging.data());
 }
 
 // What SDL_ttf renders differently from the same font and text; set through SDL_ttf on the
-// font itself, so read at every lookup.
+// font itself, so read at every pass.
 uint64_t look_of(TTF_Font* font) {
   return uint64_t(uint8_t(TTF_GetFontStyle(font))) | uint64_t(uint8_t(TTF_GetFontHinting(font))) << 8 |
          uint64_t(TTF_GetFontKerning(font) != 0) << 16 | uint64_t(uint32_t(TTF_GetFontOutline(font))) << 32;
@@ -199,7 +225,7 @@ CachedText render_text(TextCache* cache, TTF_Font* font, const char* text, SDL_C
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   entry.form = find_ink(surface, colour, &entry) ? TextForm::atlas : TextForm::pixels;
   if (entry.form == TextForm::atlas && entry.ink_w > 0) {
-    entry.shelf = shelf_for(cache, entry.ink_w, entry.ink_h, flush);
+    entry.shelf = shelf_for(cache, entry.ink_w, entry.ink_h, false, Evict::any, flush);
     if (entry.shelf == kNoShelf) {
       entry.form = TextForm::pixels;
     } else {
@@ -215,6 +241,62 @@ CachedText render_text(TextCache* cache, TTF_Font* font, const char* text, SDL_C
   return entry;
 }
 
+// A new entry in the cache, on its shelf's list when it has one.
+const CachedText* add_entry(TextCache* cache, const char* text, uint32_t packed,
+                            const CachedText& entry) {
+  auto found = cache->texts.emplace(TextKey{std::string(text), packed, cache->look}, entry).first;
+  CachedText& made = found->second;
+  made.key = &found->first;
+  if (made.shelf == kNoShelf) {
+    ++cache->loose_texts;
+  } else {
+    Shelf& shelf = cache->shelves[made.shelf];
+    made.next_on_shelf = shelf.texts;
+    shelf.texts = &made;
+    shelf.last_pass = cache->pass;
+  }
+  return &made;
+}
+
+uint32_t pack(SDL_Color colour) {
+  return uint32_t(colour.r) | uint32_t(colour.g) << 8 | uint32_t(colour.b) << 16;
+}
+
+// Open addressing over a power-of-two table; 0 marks an empty slot.
+bool seen_in(const std::vector<uint64_t>& table, uint64_t hash) {
+  if (table.empty()) return false;
+  const size_t mask = table.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    if (table[i] == hash) return true;
+    if (!table[i]) return false;
+  }
+}
+
+void add_seen(std::vector<uint64_t>& table, uint64_t hash) {
+  const size_t mask = table.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    if (table[i] == hash) return;
+    if (!table[i]) {
+      table[i] = hash;
+      return;
+    }
+  }
+}
+
+// Notes the text as drawn from glyphs in this pass; whether it was in the last one too.
+bool seen_before(TextCache* cache, const char* text, uint32_t packed) {
+  const uint64_t hash = uint64_t(TextKeyHash{}(TextKeyView{text, packed, cache->look})) | 1;
+  if (size_t(cache->seen_now_count + 1) * 2 > cache->seen_now.size()) {
+    std::vector<uint64_t> larger(std::max<size_t>(1024, cache->seen_now.size() * 2), 0);
+    for (uint64_t kept : cache->seen_now)
+      if (kept) add_seen(larger, kept);
+    cache->seen_now.swap(larger);
+  }
+  add_seen(cache->seen_now, hash);
+  ++cache->seen_now_count;
+  return seen_in(cache->seen_before, hash);
+}
+
 }  // namespace
 
 size_t TextKeyHash::operator()(const TextKeyView& key) const {
@@ -222,7 +304,7 @@ size_t TextKeyHash::operator()(const TextKeyView& key) const {
          (size_t(key.look) * 0xC2B2AE3D27D4EB4Fu);
 }
 
-void text_cache_begin_pass(TextCache* cache, uint32_t font_serial) {
+void text_cache_begin_pass(TextCache* cache, uint32_t font_serial, TTF_Font* font) {
   ++cache->pass;
   if (cache->font_serial != font_serial) {
     // Released whole: the texts of another font will not be drawn again.
@@ -230,29 +312,81 @@ void text_cache_begin_pass(TextCache* cache, uint32_t font_serial) {
     cache->font_serial = font_serial;
   }
   if (!cache->texture) make_texture(cache);
+  // The application sets the font's look between passes, never within one.
+  cache->look = look_of(font);
+  cache->seen_before.swap(cache->seen_now);
+  std::fill(cache->seen_now.begin(), cache->seen_now.end(), 0);
+  cache->seen_now_count = 0;
+}
+
+const CachedText* text_cache_lookup(TextCache* cache, const char* text, SDL_Color colour) {
+  auto found = cache->texts.find(TextKeyView{text, pack(colour), cache->look});
+  if (found == cache->texts.end()) return nullptr;
+  if (found->second.shelf != kNoShelf) cache->shelves[found->second.shelf].last_pass = cache->pass;
+  return &found->second;
 }
 
 const CachedText* text_cache_find(TextCache* cache, TTF_Font* font, const char* text,
                                   SDL_Color colour, FlushQueued flush) {
-  const uint32_t packed = uint32_t(colour.r) | uint32_t(colour.g) << 8 | uint32_t(colour.b) << 16;
-  const uint64_t look = look_of(font);
-  auto found = cache->texts.find(TextKeyView{text, packed, look});
-  if (found == cache->texts.end()) {
-    if (cache->loose_texts >= kMostLooseTexts) drop_loose_texts(cache);
-    const CachedText entry = render_text(cache, font, text, colour, flush);
-    found = cache->texts.emplace(TextKey{std::string(text), packed, look}, entry).first;
-    CachedText& made = found->second;
-    made.key = &found->first;
-    if (made.shelf == kNoShelf) {
-      ++cache->loose_texts;
-    } else {
-      Shelf& shelf = cache->shelves[made.shelf];
-      made.next_on_shelf = shelf.texts;
-      shelf.texts = &made;
+  if (const CachedText* kept = text_cache_lookup(cache, text, colour)) return kept;
+  if (cache->loose_texts >= kMostLooseTexts) drop_loose_texts(cache);
+  return add_entry(cache, text, pack(colour), render_text(cache, font, text, colour, flush));
+}
+
+const CachedText* text_cache_keep_composed(TextCache* cache, const char* text, SDL_Color colour,
+                                           const GlyphText& laid, FlushQueued flush) {
+  const uint32_t packed = pack(colour);
+  if (!seen_before(cache, text, packed) || cache->full_in_pass == cache->pass) return nullptr;
+  cache->staging.assign(size_t(laid.w) * size_t(laid.h), 0);
+  glyph_text_compose(laid, cache->staging.data());
+  CachedText entry{TextForm::atlas, laid.w, laid.h, 0, 0, 0, 0, 0, 0, kNoShelf, nullptr, nullptr};
+  // As find_ink finds it in the surface: the inked part of a black text, or all of it.
+  const uint8_t* composed = cache->staging.data();
+  const InkBox ink = packed ? InkBox{0, 0, laid.w, laid.h}
+                            : ink_box(laid.w, laid.h, [composed, &laid](int32_t x, int32_t y) {
+                                return composed[size_t(y) * size_t(laid.w) + size_t(x)] != 0;
+                              });
+  if (ink.w) {
+    entry.ink_x = ink.x;
+    entry.ink_y = ink.y;
+    entry.ink_w = ink.w;
+    entry.ink_h = ink.h;
+    // One too large for any shelf does not tell that the texture is full.
+    if (entry.ink_w > cache->width ||
+        shelf_height_for(entry.ink_h) > cache->max_height - kReservedRows)
+      return nullptr;
+    entry.shelf = shelf_for(cache, entry.ink_w, entry.ink_h, false, Evict::stale, flush);
+    if (entry.shelf == kNoShelf) {
+      cache->full_in_pass = cache->pass;
+      return nullptr;
     }
+    Shelf& shelf = cache->shelves[entry.shelf];
+    entry.atlas_x = shelf.used;
+    entry.atlas_y = shelf.y;
+    shelf.used += entry.ink_w;
+    // The inked rows, packed to their own width.
+    uint8_t* out = cache->staging.data();
+    for (int32_t y = ink.y; y < ink.y + ink.h; ++y)
+      out = std::copy_n(cache->staging.data() + size_t(y) * size_t(laid.w) + size_t(ink.x),
+                        entry.ink_w, out);
+    upload_texels(cache, entry.atlas_x, entry.atlas_y, entry.ink_w, entry.ink_h,
+                  cache->staging.data());
+  } else if (cache->loose_texts >= kMostLooseTexts) {
+    return nullptr;
   }
-  if (found->second.shelf != kNoShelf) cache->shelves[found->second.shelf].last_pass = cache->pass;
-  return &found->second;
+  return add_entry(cache, text, packed, entry);
+}
+
+bool text_cache_store_texels(TextCache* cache, int32_t w, int32_t h, const uint8_t* texels,
+                             bool pinned, FlushQueued flush, int32_t* atlas_x, int32_t* atlas_y) {
+  const uint32_t index = shelf_for(cache, w, h, pinned, Evict::any, flush);
+  if (index == kNoShelf) return false;
+  Shelf& shelf = cache->shelves[index];
+  *atlas_x = shelf.used;
+  *atlas_y = shelf.y;
+  shelf.used += w;
+  upload_texels(cache, *atlas_x, *atlas_y, w, h, texels);
+  return true;
 }
 
 void text_cache_clear(TextCache* cache, bool delete_texture) {

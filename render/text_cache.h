@@ -1,6 +1,9 @@
-// render/text_cache.h (internal): texts rendered by SDL_ttf once per (font, look, text, colour) and
-// kept as their coverage in one alpha-only texture, packed on shelves, bounded in size and evicted
-// a shelf at a time, least recently used first. The whole cache goes when the font changes.
+// render/text_cache.h (internal): texts kept as their coverage in one alpha-only texture, packed
+// on shelves, bounded in size and evicted a shelf at a time, least recently used first: a text
+// drawn again in the next pass is composed from its glyphs (which the texture keeps too, on
+// shelves of their own that are never evicted) and kept whole; a text that glyphs cannot draw is
+// rendered by SDL_ttf once per (font, look, text, colour). The whole cache goes when the font
+// changes.
 #pragma once
 #include <GL/gl.h>
 #include <SDL_ttf.h>
@@ -10,6 +13,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "render/glyph_text.h"
 
 enum class TextForm : uint8_t {
   none,    // SDL_ttf renders no surface for it: nothing is drawn
@@ -64,6 +69,7 @@ struct Shelf {
   int32_t used;     // texels taken from the left
   uint32_t last_pass;
   CachedText* texts;
+  bool pinned;  // holds glyphs, which stay until the texture is emptied
 };
 
 struct TextCache {
@@ -71,12 +77,20 @@ struct TextCache {
   GLuint texture;        // 0 until the first pass
   int32_t width, height, max_height;
   int32_t bound_width, bound_height;  // for tests; 0 for the usual bound
+  bool whole_only;                    // for tests: no text is drawn from glyphs
   int32_t next_shelf_y;
   uint32_t pass;  // counts passes, so shelves tell which were used in this one
   uint32_t loose_texts;  // entries of the none and pixels forms, which hold no texels
   std::vector<Shelf> shelves;
   std::unordered_map<TextKey, CachedText, TextKeyHash, TextKeyEqual> texts;
   std::vector<uint8_t> staging;  // coverage on its way to the texture
+  // Hashes of the texts drawn from glyphs in the last pass and in this one (0: empty slot): a
+  // text met again is kept whole.
+  std::vector<uint64_t> seen_before, seen_now;
+  uint32_t seen_now_count;
+  uint32_t full_in_pass;  // no room was left for keeping texts whole in this pass
+  uint64_t look;          // the font's, as this pass draws with it
+  GlyphStore glyphs;
 };
 
 // What the cache asks of the drawing queue before it evicts a text this pass has queued.
@@ -88,10 +102,25 @@ struct FlushQueued {
 // Texels of full coverage that plain fills are drawn from, so they share the texts' batches.
 inline constexpr int32_t kSolidTexelX = 1;
 inline constexpr int32_t kSolidTexelY = 1;
+// A texel of no coverage, which adds a text's colour to every pixel of its surface.
+inline constexpr int32_t kClearTexelX = 5;
+inline constexpr int32_t kClearTexelY = 1;
 
-// Needs the GL context: makes the texture on first use, drops everything when the font changed.
-void text_cache_begin_pass(TextCache*, uint32_t font_serial);
-// The text as the pass draws it; never null. An empty text needs no lookup: it has no surface.
+// Needs the GL context: makes the texture on first use, drops everything when the font changed,
+// and reads the font's look.
+void text_cache_begin_pass(TextCache*, uint32_t font_serial, TTF_Font*);
+// The text as kept, or null when it is not.
+const CachedText* text_cache_lookup(TextCache*, const char* text, SDL_Color);
+// The text as the pass draws it, rendered whole by SDL_ttf when it is not kept; never null. An
+// empty text needs no lookup: it has no surface.
 const CachedText* text_cache_find(TextCache*, TTF_Font*, const char* text, SDL_Color, FlushQueued);
+// The text laid out from glyphs, kept whole when it was drawn in the last pass too and there is
+// room without evicting what the last two passes drew; null when it is drawn from its glyphs.
+const CachedText* text_cache_keep_composed(TextCache*, const char* text, SDL_Color,
+                                           const GlyphText&, FlushQueued);
+// Room for w x h texels, which `texels` (w a row) fill; false when there is none. Pinned room
+// holds glyphs, which only emptying the whole texture lets go.
+bool text_cache_store_texels(TextCache*, int32_t w, int32_t h, const uint8_t* texels, bool pinned,
+                             FlushQueued, int32_t* atlas_x, int32_t* atlas_y);
 // Deletes the texture when `delete_texture` (the context is current); otherwise only forgets it.
 void text_cache_clear(TextCache*, bool delete_texture);

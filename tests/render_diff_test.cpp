@@ -68,6 +68,12 @@ ObjectManager* manager() { return &g_system->objects; }
 constexpr const char* kSyllables[] = {"\xed\x95\x9c", "\xea\xb8\x80", "\xea\xb0\x80",
                                       "\xeb\x82\x98", "\xeb\x8b\xa4", "\xeb\xb7\x81"};
 
+// Pieces whose glyphs kern, reach left of their start, above the ascent or below the height in
+// one font or another, overlap in italics, have no width, or that SDL_ttf reads as a byte-order
+// mark.
+constexpr const char* kTricky[] = {"AV", "To", "Wa", "ff", "fj", "j", "J", "y", "pq", "\xc2\xb4",
+                                   "//", "\xe1\x85\x9f", "\xef\xbb\xbf", "_", "|", "W"};
+
 std::string random_text(Dice& dice) {
   std::string text;
   // Now and then one as long as a text field holds.
@@ -75,9 +81,13 @@ std::string random_text(Dice& dice) {
   for (int i = 0; i < length; ++i) {
     if (dice.chance(25))
       text += dice.one_of(kSyllables);
+    else if (dice.chance(10))
+      text += dice.one_of(kTricky);
     else
       text += char(dice.between(' ', '~'));
   }
+  // A character cut short at the end, which SDL_ttf reads past.
+  if (dice.chance(2)) text += "\xed\x95";
   return text;
 }
 
@@ -362,9 +372,33 @@ class RenderDiff : public WindowTest {
           if (dice.chance(10)) objects_set_enabled(manager(), id, uint8_t(dice.between(0, 1)));
         }
         if (dice.chance(10)) objects_set_font_size(manager(), uint8_t(dice.between(8, 40)));
+        change_font(dice);
+        // Texts change between frames, as scores and timers do.
+        for (int32_t id : ids)
+          if (dice.chance(30)) objects_set_text(manager(), id, texts.next(dice).c_str());
       }
       for (int32_t id : ids) objects_remove(manager(), id);
     }
+  }
+
+  // Another font file, with or without kerning, or bold already; other styles, kerning and
+  // hinting of the font in use. No outline: outlined texts keep the whole-string path, and random
+  // scenes with outlines part from the reference on that path for a cause not found yet.
+  static void change_font(Dice& dice) {
+    constexpr const char* kFonts[] = {
+        "/usr/share/fonts/truetype/nanum/NanumGothic.ttf",
+        "/usr/share/fonts/truetype/nanum/NanumGothicCoding.ttf",
+        "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf",
+        "/usr/share/fonts/truetype/nanum/NanumMyeongjo.ttf",
+        "/usr/share/fonts/truetype/nanum/NanumMyeongjoBold.ttf",
+        "/usr/share/fonts/truetype/nanum/NanumSquareRoundR.ttf",
+        "/usr/share/fonts/truetype/nanum/NanumBarunGothic.ttf",
+    };
+    if (dice.chance(10)) objects_set_font_file(manager(), dice.one_of(kFonts));
+    TTF_Font* font = manager()->font;
+    if (dice.chance(30)) TTF_SetFontStyle(font, dice.between(0, 15));
+    if (dice.chance(15)) TTF_SetFontKerning(font, dice.between(0, 1));
+    if (dice.chance(10)) TTF_SetFontHinting(font, dice.between(0, 3));
   }
 
   // Clips on and off, moves, new rectangles and anchors, which the next resize applies.
@@ -579,6 +613,137 @@ TEST_F(RenderDiff, CoversHideOnlyWhatLiesWhollyUnderThem) {
     EXPECT_EQ(first_difference(reference, draw_with(objects_render, kWhite)), "");
     while (list_first(&manager()->top_level) != list_end(&manager()->top_level))
       objects_remove(manager(), int32_t(list_first(&manager()->top_level)->id));
+  }
+}
+
+// Single texts chosen to meet each rule by which SDL_ttf places glyphs in a string, drawn in a
+// colour and in black, from glyphs in the first frame and kept whole in the next; or on the
+// whole-string path where glyphs cannot draw them.
+TEST_F(RenderDiff, EachPlacementRuleMatchesTheWholeString) {
+  enum class Path { glyphs, whole, none };
+  struct Case {
+    const char* name;
+    const char* font;  // under /usr/share/fonts/truetype/nanum/
+    int style, kerning;
+    const char* text;
+    Path path;
+  };
+  constexpr int kBold = TTF_STYLE_BOLD, kItalic = TTF_STYLE_ITALIC;
+  constexpr int kUnder = TTF_STYLE_UNDERLINE, kStrike = TTF_STYLE_STRIKETHROUGH;
+  const Case cases[] = {
+      {"advances", "NanumGothic.ttf", 0, 1, "Btn 500", Path::glyphs},
+      {"Hangul", "NanumGothic.ttf", 0, 1, "\xed\x95\x9c\xea\xb8\x80 \xeb\xb7\x81", Path::glyphs},
+      {"kerning", "NanumGothic.ttf", 0, 1, "LT To Wa", Path::glyphs},
+      {"kerning off", "NanumGothic.ttf", 0, 0, "LT To Wa", Path::glyphs},
+      {"no kerning in the font", "NanumGothicCoding.ttf", 0, 1, "LT To Wa", Path::glyphs},
+      {"first glyph's negative bearing", "NanumSquareRoundR.ttf", 0, 1, "jam", Path::glyphs},
+      {"negative bearing further on", "NanumSquareRoundR.ttf", 0, 1, "a j", Path::glyphs},
+      {"bold's overhang", "NanumGothic.ttf", kBold, 1, "Btn 500", Path::glyphs},
+      {"a face bold already", "NanumGothicBold.ttf", kBold, 1, "Btn 500", Path::glyphs},
+      {"italic, columns cut to the box", "NanumGothic.ttf", kItalic, 1, "!", Path::glyphs},
+      {"bold italic", "NanumGothic.ttf", kBold | kItalic, 1, "Hi 1", Path::glyphs},
+      {"underline", "NanumGothic.ttf", kUnder, 1, "Btn 500", Path::glyphs},
+      {"strikethrough", "NanumGothic.ttf", kStrike, 1, "Btn 500", Path::glyphs},
+      {"both lines, a descender", "NanumBarunGothic.ttf", kUnder | kStrike, 1, "gy", Path::glyphs},
+      {"rows above the ascent", "NanumMyeongjoBold.ttf", 0, 1, "\xc2\xb4" "a", Path::glyphs},
+      {"deeper than the font's height", "NanumMyeongjoBold.ttf", 0, 1, "pq", Path::glyphs},
+      {"no width", "NanumGothic.ttf", 0, 1, "\xe1\x85\x9f", Path::none},
+      {"italic glyphs that share no pixel", "NanumGothic.ttf", kItalic, 1, "ff", Path::glyphs},
+      {"pixels shared, which SDL_ttf ORs", "NanumGothic.ttf", kItalic, 1, "Nuvra", Path::whole},
+      {"past the left side", "NanumGothicBold.ttf", 0, 1, "\xe1\x85\x9f`", Path::whole},
+      {"a byte-order mark", "NanumGothic.ttf", 0, 1, "a\xef\xbb\xbf" "b", Path::whole},
+      {"cut short at the end", "NanumGothic.ttf", 0, 1, "ab\xed\x95", Path::whole},
+  };
+  constexpr GLfloat kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = std::string("/usr/share/fonts/truetype/nanum/") + c.font;
+    objects_set_font_file(manager(), path.c_str());
+    TTF_SetFontStyle(manager()->font, c.style);
+    TTF_SetFontKerning(manager()->font, c.kerning);
+    const int32_t ids[] = {objects_create(manager(), KIND_LABEL, 50, 50, 200, 60),
+                           objects_create(manager(), KIND_LABEL, 50, 150, 200, 60)};
+    for (int32_t id : ids) {
+      objects_set_fill_colour(manager(), id, pack_colour(250, 240, 200));
+      objects_set_text(manager(), id, c.text);
+    }
+    const uint8_t colour[3] = {200, 30, 90};
+    std::copy_n(colour, 3, text_block(objects_find(manager(), ids[1]))->text_colour);
+    const Frame reference = draw_with(objects_render_reference, kWhite);
+    // Laid out in the first two frames, kept whole at the end of the second.
+    for (int frame = 0; frame < 3; ++frame) {
+      SCOPED_TRACE("frame " + std::to_string(frame));
+      const GlyphTextCounts before = render_cache_glyph_counts();
+      EXPECT_EQ(first_difference(reference, draw_with(objects_render, kWhite)), "");
+      const GlyphTextCounts after = render_cache_glyph_counts();
+      EXPECT_EQ(after.drawn - before.drawn, c.path == Path::glyphs && frame < 2 ? 2u : 0u);
+      EXPECT_EQ(after.whole - before.whole, c.path == Path::whole && frame < 1 ? 2u : 0u);
+    }
+    for (int32_t id : ids) objects_remove(manager(), id);
+  }
+}
+
+// How often texts keep the whole-string path: the demonstration's and the gallery's texts at the
+// sizes they are drawn in, and random Hangul and ASCII texts, each drawn by both passes alike. The
+// counts go to the test's record (and its output).
+TEST_F(RenderDiff, HowOftenTextsKeepTheWholeString) {
+  struct Set {
+    const char* name;
+    std::vector<std::string> texts;
+    std::vector<int> sizes;
+  };
+  // "오버!", "나는!", "클릭!", "나도!"
+  Set demo = {"demonstration",
+              {"\xec\x98\xa4\xeb\xb2\x84!", "\xeb\x82\x98\xeb\x8a\x94!",
+               "\xed\x81\xb4\xeb\xa6\xad!", "\xeb\x82\x98\xeb\x8f\x84!"},
+              {22}};
+  Set gallery = {"gallery",
+                 {"Show the robot", "Hide the robot", "Text size", "left, top", "centre, middle",
+                  "right, bottom", "A list holds lines,", "one below another,",
+                  "five pixels apart.", "It never wraps", "and never clips.", "Nuvra gallery",
+                  "Hover and press the two buttons in the panel.", "counting frames..."},
+                 {18, 24}};
+  for (unsigned fps = 0; fps <= 60; ++fps)
+    gallery.texts.push_back(std::to_string(fps) + " / 60 fps");
+  Set random = {"random Hangul and ASCII", {}, {22}};
+  Dice dice(7);
+  for (int i = 0; i < 1000; ++i) {
+    std::string text;
+    for (int length = dice.between(1, 12); length > 0; --length)
+      text += dice.chance(25) ? std::string(dice.one_of(kSyllables))
+                              : std::string(1, char(dice.between(' ', '~')));
+    random.texts.push_back(text);
+  }
+  constexpr GLfloat kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  for (const Set* set : {&demo, &gallery, &random}) {
+    GlyphTextCounts counted = {0, 0};
+    for (int size : set->sizes) {
+      objects_set_font_size(manager(), uint8_t(size));
+      // A window's worth at a time, each text once.
+      for (size_t first = 0; first < set->texts.size(); first += 20) {
+        std::vector<int32_t> ids;
+        for (size_t i = first; i < std::min(first + 20, set->texts.size()); ++i) {
+          ids.push_back(objects_create(manager(), KIND_LABEL, 10, uint16_t(10 + 28 * (i - first)),
+                                       780, 28));
+          objects_set_text_align(manager(), ids.back(), 0, 0);
+          objects_set_text(manager(), ids.back(), set->texts[i].c_str());
+        }
+        const Frame reference = draw_with(objects_render_reference, kWhite);
+        const GlyphTextCounts before = render_cache_glyph_counts();
+        EXPECT_EQ(first_difference(reference, draw_with(objects_render, kWhite)), "") << set->name;
+        const GlyphTextCounts after = render_cache_glyph_counts();
+        counted.drawn += after.drawn - before.drawn;
+        counted.whole += after.whole - before.whole;
+        for (int32_t id : ids) objects_remove(manager(), id);
+      }
+    }
+    const uint64_t all = set->texts.size() * set->sizes.size();
+    EXPECT_EQ(counted.drawn + counted.whole, all) << set->name;
+    std::printf("%s: %llu of %llu texts keep the whole-string path\n", set->name,
+                static_cast<unsigned long long>(counted.whole),
+                static_cast<unsigned long long>(all));
+    RecordProperty(std::string(set->name) + " whole", std::to_string(counted.whole) + " of " +
+                                                          std::to_string(all));
   }
 }
 
