@@ -29,6 +29,28 @@ SCENES = [
     ("drawing", "2. Images, labels, lists, one frame"),
     ("pointer", "3. Pointer, one event"),
     ("store", "4. Store"),
+    ("startup", "5. Start-up with N buttons, created and styled by identifier"),
+]
+
+# The costs that must not grow with N, as ratios of two medians of one run: (what, the run
+# measured, the run it is measured against, the bound).
+TARGETS = [
+    ("find the last of 65,535 objects / the first of them",
+     ("store/find_last", {"N": 65535}), ("store/find_first", {"N": 65535}), 10),
+    ("group setter of 1,000 members over 65,535 objects / over 1,000",
+     ("store/group_setter", {"M": 1000, "N": 65535}), ("store/group_setter", {"M": 1000, "N": 1000}),
+     2),
+    ("one motion event at 65,535 objects / at 100, spread past the window",
+     ("pointer/motion", {"N": 65535, "callbacks": 0, "spread": 1}),
+     ("pointer/motion", {"N": 100, "callbacks": 0, "spread": 1}), 2),
+    ("the same with callbacks",
+     ("pointer/motion", {"N": 65535, "callbacks": 1, "spread": 1}),
+     ("pointer/motion", {"N": 100, "callbacks": 1, "spread": 1}), 2),
+    ("one motion event at 65,535 objects / at 100, piled in the window",
+     ("pointer/motion", {"N": 65535, "callbacks": 0, "spread": 0}),
+     ("pointer/motion", {"N": 100, "callbacks": 0, "spread": 0}), 2),
+    ("start-up with 5,000 buttons created and styled / with 100",
+     ("startup/styled", {"N": 5000}), ("startup/styled", {"N": 100}), 1.1),
 ]
 
 LABELS = {
@@ -60,10 +82,12 @@ LABELS = {
     "pointer/motion": "motion",
     "pointer/button": "button",
     "store/create": "create N",
+    "store/find_first": "find the first",
     "store/find_last": "find the last",
     "store/group_setter": "group setter",
     "store/remove_oldest_first": "remove all, oldest first",
     "store/remove_newest_first": "remove all, newest first",
+    "startup/styled": "whole process",
 }
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
@@ -103,11 +127,10 @@ def series_key(run):
 def label_of(key):
     family, extra = key
     label = LABELS.get(family, family.split("/", 1)[-1])
-    if extra == "callbacks=1":
-        return label + ", with callbacks"
-    if extra == "callbacks=0":
-        return label + ", no callbacks"
-    return f"{label}, {extra}" if extra else label
+    words = {"callbacks=1": "with callbacks", "callbacks=0": "no callbacks",
+             "spread=1": "spread", "spread=0": "piled"}
+    parts = [words.get(part, part) for part in extra.split(", ") if part]
+    return ", ".join([label] + parts)
 
 
 def collect(runs, scene):
@@ -237,6 +260,35 @@ def ratio_lines(runs):
     if not rows:
         return []
     return sizes_table(rows, lambda pair: f"{pair[0]['seconds'] / pair[1]['seconds']:.2f} ×")
+
+
+def find_run(runs, family, args):
+    for run in runs:
+        if "/".join(run["run_name"].split("/")[:2]) != family:
+            continue
+        if all(int(run.get(name, -1)) == value for name, value in args.items()):
+            return run
+    return None
+
+
+def target_ratios(runs):
+    """(what, ratio, bound) of every target whose two runs were measured."""
+    out = []
+    for what, (top, top_args), (bottom, bottom_args), bound in TARGETS:
+        a, b = find_run(runs, top, top_args), find_run(runs, bottom, bottom_args)
+        if a and b:
+            out.append((what, a["seconds"] / b["seconds"], bound))
+    return out
+
+
+def target_lines(runs):
+    rows = target_ratios(runs)
+    if not rows:
+        return []
+    lines = ["| | ratio | target | met |", "|---|---|---|---|"]
+    for what, ratio, bound in rows:
+        lines.append(f"| {what} | {ratio:.2f} × | ≤ {bound:g} × | {'yes' if ratio <= bound else 'no'} |")
+    return lines
 
 
 def doubling_lines(runs):
@@ -557,6 +609,14 @@ def markdown(runs, results):
             out.append("")
             out.extend(doubling)
             out.append("")
+    targets = target_lines(runs)
+    if targets:
+        out.append("### Costs that must not grow with N")
+        out.append("")
+        out.append("Ratios of the medians above, taken in one run:")
+        out.append("")
+        out.extend(targets)
+        out.append("")
     ratios, resident, origins = ratio_lines(runs), resident_lines(runs), origin_lines(runs)
     if ratios or resident or origins:
         out.append("### The batched renderer against the reference and the floor")
@@ -741,7 +801,30 @@ def chart(runs, profiles, path):
         plot_series(axes[12], distinct, title)
     else:
         axes[12].set_title(title + " (not measured)", fontsize=10)
-    for axis in axes[13:]:
+    styled = collect(runs, "startup")
+    title = "5. Start-up with N buttons, created and styled"
+    if styled:
+        plot_series(axes[13], styled, title)
+        # Flat is the point: from zero, so the runs' spread does not look like growth.
+        axes[13].set_yscale("linear")
+        axes[13].set_ylim(bottom=0)
+    else:
+        axes[13].set_title(title + " (not measured)", fontsize=10)
+    axis = axes[14]
+    rows = target_ratios(runs)
+    title = "Costs that must not grow with N: ratio / its target"
+    if rows:
+        names = [f"{i + 1}" for i in range(len(rows))]
+        values = [ratio / bound for _, ratio, bound in rows]
+        axis.bar(names, values, color=["tab:green" if v <= 1 else "tab:red" for v in values])
+        axis.axhline(1.0, color="black", linewidth=0.8)
+        for x, (what, ratio, bound) in enumerate(rows):
+            axis.annotate(f"{ratio:.2f}×", (x, values[x]), ha="center", va="bottom", fontsize=8)
+        axis.set_xlabel("target, in the order of docs/performance.md")
+    else:
+        title += " (not measured)"
+    axis.set_title(title, fontsize=10)
+    for axis in axes[15:]:
         axis.axis("off")
     figure.suptitle("Nuvra: cost against N", fontsize=13)
     figure.tight_layout()

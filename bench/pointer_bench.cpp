@@ -16,25 +16,33 @@ int callback_calls = 0;
 void count_callback() { ++callback_calls; }
 
 // N buttons: the first in the top-left cell, under the pointer; the rest on the other cells.
+// Piled, they take the window's cells over and over, so the cells near the pointer hold more of
+// them as N grows; spread, they go on past the window, row after row, one to a cell, as on a
+// page scrolled out of view.
 struct PointerScene {
   int n = 0;
   bool callbacks = false;
+  bool spread = false;
 };
 PointerScene scene;
 
-void build_scene(int n, bool callbacks) {
+constexpr int kPageColumns = 65535 / 60;
+
+void build_scene(int n, bool callbacks, bool spread) {
   ObjectManager* const objects = &g_system->objects;
-  if (scene.n != n) {
+  if (scene.n != n || scene.spread != spread) {
     remove_all_objects(objects);
     scene = {};
     const Cell first = grid_cell(0, 60, 24);
     objects_create(objects, KIND_BUTTON, first.x, first.y, 60, 24);
     const int cells = (kWindowWidth / 60) * (kWindowHeight / 24);
     for (int i = 1; i < n; ++i) {
-      const Cell cell = grid_cell(1 + (i - 1) % (cells - 1), 60, 24);
+      const Cell cell = spread ? Cell{uint16_t(i % kPageColumns * 60), uint16_t(i / kPageColumns * 24)}
+                               : grid_cell(1 + (i - 1) % (cells - 1), 60, 24);
       objects_create(objects, KIND_BUTTON, cell.x, cell.y, 60, 24);
     }
     scene.n = n;
+    scene.spread = spread;
   }
   // Callbacks stay once set: the scenes with them come after those without.
   if (callbacks && !scene.callbacks) {
@@ -47,9 +55,11 @@ void build_scene(int n, bool callbacks) {
   }
 }
 
+// Takes the events without pumping the display's: an event now costs less than a poll, which
+// would make a benchmark's run as long as a poll per iteration.
 void drain_queue() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_ALLEVENTS) > 0) {
   }
 }
 
@@ -58,7 +68,8 @@ void run_dispatch(benchmark::State& state, Dispatch&& dispatch) {
   start_bench_system();
   const int n = int(state.range(0));
   const bool callbacks = state.range(1) != 0;
-  build_scene(n, callbacks);
+  const bool spread = state.range(2) != 0;
+  build_scene(n, callbacks, spread);
   drain_queue();
   callback_calls = 0;
   int64_t events = 0;
@@ -70,6 +81,7 @@ void run_dispatch(benchmark::State& state, Dispatch&& dispatch) {
   }
   state.counters["N"] = n;
   state.counters["callbacks"] = callbacks;
+  state.counters["spread"] = spread;
   // Each event calls the callback of the one object under the pointer.
   if (callbacks && callback_calls != events) state.SkipWithError("callbacks were not called");
 }
@@ -89,9 +101,10 @@ void pointer_button(benchmark::State& state) {
 }
 
 void sizes(benchmark::internal::Benchmark* bench) {
-  bench->ArgNames({"N", "callbacks"});
-  for (int callbacks : {0, 1})
-    for (int n : {100, 1000, 5000, 20000, 65535}) bench->Args({n, callbacks});
+  bench->ArgNames({"N", "callbacks", "spread"});
+  for (int spread : {0, 1})
+    for (int callbacks : {0, 1})
+      for (int n : {100, 1000, 5000, 20000, 65535}) bench->Args({n, callbacks, spread});
 }
 
 }  // namespace

@@ -24,6 +24,16 @@ void startup_process(benchmark::State& state) {
     if (run_self({"start"}, nullptr) != 0) state.SkipWithError("the start-up process failed");
 }
 
+// The whole process again, with N buttons created and styled one by one by identifier, as an
+// application builds its screen: text, colours, borders and a callback each.
+void startup_styled(benchmark::State& state) {
+  const std::string n = std::to_string(state.range(0));
+  for (auto _ : state)
+    if (run_self({"styled", n.c_str()}, nullptr) != 0)
+      state.SkipWithError("the start-up process failed");
+  state.counters["N"] = double(state.range(0));
+}
+
 // One child reports what start-up keeps resident and what a full pool of buttons adds to it.
 void startup_memory(benchmark::State& state) {
   for (auto _ : state) {
@@ -76,6 +86,26 @@ int live_textures() {
 BENCH_MODE(start) {
   create_system();
   open_window(kWindowWidth, kWindowHeight, 32);
+  shutdown_system();
+  return 0;
+}
+
+void pressed() {}
+
+BENCH_MODE(styled) {
+  const int n = argc > 3 ? std::atoi(argv[3]) : 0;
+  without_console([] { create_system(); });
+  without_console([] { open_window(kWindowWidth, kWindowHeight, 32); });
+  for (int i = 0; i < n; ++i) {
+    const Cell cell = grid_cell(i, 60, 24);
+    const int32_t id = create_button(cell.x, cell.y, 60, 24);
+    if (!id) return 1;
+    set_text(id, "OK");
+    set_state_colours(id, pack_colour(200, 200, 200), pack_colour(230, 230, 255),
+                      pack_colour(120, 120, 160));
+    set_state_borders(id, 1, 2, 2);
+    set_callback(id, ON_PRESS, pressed);
+  }
   shutdown_system();
   return 0;
 }
@@ -167,4 +197,13 @@ BENCHMARK_CAPTURE(resize_memory, nuvra, "nuvra")
 BENCHMARK_CAPTURE(resize_memory, sdl, "sdl")
     ->Name("memory/resizes_bare_sdl")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(startup_process)->Name("startup/process")->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(startup_styled)
+    ->Name("startup/styled")
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Arg(65535)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(startup_memory)->Name("startup/memory")->Iterations(1)->Unit(benchmark::kMillisecond);

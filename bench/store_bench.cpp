@@ -38,18 +38,21 @@ void store_create(benchmark::State& state) {
   tally.report(state);
 }
 
-// The last object created is the last in traversal order: the whole tree is walked.
-void store_find_last(benchmark::State& state) {
+// The first and the last object created: the first and the last in traversal order.
+void find_one(benchmark::State& state, bool last) {
   const int n = int(state.range(0));
   NuvraSystem* store = make_bare_store();
   create_buttons(&store->objects, n);
-  const int32_t last = int32_t(store->objects.top_level.count);
-  for (auto _ : state) benchmark::DoNotOptimize(objects_find(&store->objects, last));
+  const int32_t count = int32_t(store->objects.top_level.count);
+  const int32_t id = last ? count : count - n + 1;
+  for (auto _ : state) benchmark::DoNotOptimize(objects_find(&store->objects, id));
   free_bare_store(store);
   report_n(state, n);
 }
+void store_find_first(benchmark::State& state) { find_one(state, false); }
+void store_find_last(benchmark::State& state) { find_one(state, true); }
 
-// M members spread evenly over N objects; each member is found anew by a walk from the start.
+// M members spread evenly over N objects; each member is looked up anew.
 void store_group_setter(benchmark::State& state) {
   const int members = int(state.range(0));
   const int n = int(state.range(1));
@@ -69,7 +72,7 @@ void store_group_setter(benchmark::State& state) {
   state.counters["M"] = members;
 }
 
-// Oldest first, each is the first of the tree: the search ends at once.
+// Oldest first, each is the first of the tree.
 void store_remove_oldest_first(benchmark::State& state) {
   const int n = int(state.range(0));
   NuvraSystem* store = make_bare_store();
@@ -84,7 +87,7 @@ void store_remove_oldest_first(benchmark::State& state) {
   report_n(state, n);
 }
 
-// Newest first, each is the last of the tree: every removal walks all that is left.
+// Newest first, each is the last of the tree.
 void store_remove_newest_first(benchmark::State& state) {
   const int n = int(state.range(0));
   NuvraSystem* store = make_bare_store();
@@ -106,6 +109,7 @@ void sizes(benchmark::internal::Benchmark* bench) {
 }  // namespace
 
 BENCHMARK(store_create)->Name("store/create")->Apply(sizes)->UseManualTime();
+BENCHMARK(store_find_first)->Name("store/find_first")->Apply(sizes);
 BENCHMARK(store_find_last)->Name("store/find_last")->Apply(sizes);
 BENCHMARK(store_group_setter)
     ->Name("store/group_setter")
@@ -115,7 +119,11 @@ BENCHMARK(store_group_setter)
     ->Args({100, 5000})
     ->Args({1000, 1000})
     ->Args({1000, 5000})
-    ->Args({5000, 5000});
+    ->Args({1000, 20000})
+    ->Args({1000, 65535})
+    ->Args({5000, 5000})
+    ->Args({20000, 20000})
+    ->Args({65535, 65535});
 BENCHMARK(store_remove_oldest_first)
     ->Name("store/remove_oldest_first")
     ->Apply(sizes)
@@ -126,4 +134,5 @@ BENCHMARK(store_remove_newest_first)
     ->Arg(1000)
     ->Arg(5000)
     ->Arg(20000)
+    ->Arg(65535)
     ->UseManualTime();

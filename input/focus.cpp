@@ -12,6 +12,7 @@
 
 #include "input/pointer.h"
 #include "objects/groups.h"
+#include "objects/index.h"
 #include "objects/tree.h"
 
 namespace {
@@ -164,10 +165,30 @@ void objects_navigate(ObjectManager* objects, uint8_t action) {
 
 void objects_focus_pressed(ObjectManager* objects, uint16_t x, uint16_t y) {
   if (!objects->focus_in_use) return;
-  ObjectNode* const end = list_end(&objects->top_level);
   ObjectNode* hit = nullptr;
-  for (ObjectNode* node = list_first(&objects->top_level); node != end; node = tree_next(node))
-    if (candidate(objects, node) && pointer_over(node, x, y)) hit = node;
+  HitGrid* const grid = &objects->index.grid;
+  uint16_t* const found = grid->candidates + grid->candidates_used;
+  const uint32_t count =
+      hit_grid_gather(grid, x, y, HIT_COVERING, found, HIT_CANDIDATES - grid->candidates_used);
+  if (count != UINT32_MAX) {
+    // The last in traversal order of the candidates under the point.
+    OrderKey last{};
+    for (uint32_t i = 0; i < count; ++i) {
+      ObjectNode* const node = &objects->nodes[found[i]];
+      if (!index_live(objects, node) || !candidate(objects, node) || !pointer_over(node, x, y))
+        continue;
+      const OrderKey key = index_key(objects, node);
+      if (!hit || last < key) {
+        hit = node;
+        last = key;
+      }
+    }
+  } else {
+    // No room for the grid's answer: every object is read.
+    ObjectNode* const end = list_end(&objects->top_level);
+    for (ObjectNode* node = list_first(&objects->top_level); node != end; node = tree_next(node))
+      if (candidate(objects, node) && pointer_over(node, x, y)) hit = node;
+  }
   if (!hit || hit == objects->focus) return;
   objects->focus = hit;
   objects->focus_pressed = 0;

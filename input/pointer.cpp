@@ -14,9 +14,9 @@
 //   any      button       outside  same     none
 //
 // A hidden object, or a child of a hidden parent, counts as if the pointer were outside it; so
-// does a child where the pointer is outside its clipping parent. A disabled object stays normal and
-// takes no part. Going from normal to hover also calls on_enter, after on_hover. A button outside
-// the press mask is not handled at all.
+// does a child where the pointer is outside its clipping parent. A disabled object stays normal
+// and takes no part. Going from normal to hover also calls on_enter, after on_hover. A button
+// outside the press mask is not handled at all.
 //
 // One event handles each object at most once, in traversal order. A motion first handles the
 // objects it leaves (hover or pressed, the pointer outside), then every other object. Objects
@@ -29,11 +29,77 @@
 // user event 6 and on_click, for toggles and objects with on_click.
 #include "input/pointer.h"
 
+#include <algorithm>
+
 #include "input/focus.h"
 #include "objects/groups.h"
+#include "objects/index.h"
 #include "objects/tree.h"
 
 namespace {
+
+// One pass of a walk, as objects_walk_pass makes it, over the candidates the grid gives for `what`
+// in traversal order. With `passes_over`, `take` holds for every object and a visit of an object
+// that is no candidate would do nothing: those are passed over as if visited, without being read.
+// Without it, `take` holds for candidates only.
+template <class Take, class Visit>
+void pointer_pass(ObjectManager* objects, uint32_t serial, uint16_t x, uint16_t y, uint8_t what,
+                  bool passes_over, Take&& take, Visit&& visit) {
+  ObjectIndex* const index = &objects->index;
+  HitGrid* const grid = &index->grid;
+  IndexedPass pass{index->passes, serial, passes_over, 0, {}};
+  index->passes = &pass;
+  uint16_t* const found = grid->candidates + grid->candidates_used;
+  auto gather = [&]() -> uint32_t {
+    const uint32_t room = HIT_CANDIDATES - grid->candidates_used;
+    uint32_t count = hit_grid_gather(grid, x, y, what, found, room);
+    if (count == UINT32_MAX) return count;
+    auto key = [&](uint16_t at) { return index_key(objects, &objects->nodes[at]); };
+    std::sort(found, found + count, [&](uint16_t a, uint16_t b) { return key(a) < key(b); });
+    count = uint32_t(std::unique(found, found + count) - found);
+    grid->candidates_used += count;
+    return count;
+  };
+  uint32_t count = gather();
+  uint32_t at = 0;
+  while (count != UINT32_MAX) {
+    ObjectNode* node = nullptr;
+    for (; at < count && !node; ++at) {
+      ObjectNode* const candidate = &objects->nodes[found[at]];
+      if (index_live(objects, candidate) && take(candidate) &&
+          !index_visited(objects, &pass, candidate))
+        node = candidate;
+    }
+    if (!node) break;
+    if (passes_over) index_push_frontier(objects, &pass, node);
+    objects->visit_mark[node - objects->nodes] = serial;
+    const uint32_t placements = index->placements, changes = objects->tree_changes;
+    const OrderKey last = index_key(objects, node);
+    visit(node);
+    if (index->placements != placements) {
+      // Objects moved or changed their rectangles: the candidates are read afresh.
+      grid->candidates_used -= count;
+      count = gather();
+      if (count == UINT32_MAX) break;
+      at = uint32_t(std::upper_bound(found, found + count, last,
+                                     [&](const OrderKey& key, uint16_t candidate) {
+                                       return key < index_key(objects, &objects->nodes[candidate]);
+                                     }) -
+                    found);
+    }
+    // As the plain walk: from the top after a change of the tree, else on from the last visit.
+    if (objects->tree_changes != changes) at = 0;
+  }
+  if (count == UINT32_MAX) {
+    // No room for the candidates: what was passed over is marked, and the plain walk goes on.
+    index_write_marks(objects, &pass);
+    objects_walk_pass(objects, serial, take, visit);
+  } else {
+    grid->candidates_used -= count;
+  }
+  if (passes_over && serial) index->swept = std::max(index->swept, serial);
+  index->passes = pass.outer;
+}
 
 // A child's rectangle counts from its parent's corner, unwrapped as drawing places it: one that
 // starts beyond 65535 is out of the pointer's reach.
@@ -62,7 +128,7 @@ void enter(ObjectManager* objects, ObjectNode* node, uint8_t state, int code, Ca
   const bool arrives = node->state == STATE_NORMAL && state == STATE_HOVER;
   const uint32_t changes = objects->tree_changes;
   const uint32_t id = node->id;
-  node->state = state;
+  pointer_set_state(objects, node, state);
   objects->current_id = id;
   push_user_event(node, code);
   call(node, slot);
@@ -103,14 +169,20 @@ void mark_press(ObjectManager* objects, ObjectNode* node, bool inside, uint8_t b
                 uint8_t type) {
   if (is_wheel(button)) return;
   if (type == SDL_MOUSEBUTTONDOWN) {
-    if (inside) node->armed = 1;
+    if (inside && !node->armed) {
+      node->armed = 1;
+      // Kept among the objects a release reads, wherever the pointer goes meanwhile.
+      pointer_set_state(objects, node, node->state);
+    }
     return;
   }
   if (node->armed && inside && !node->click_due) {
     node->click_due = 1;
     ++objects->clicks_due;
   }
+  if (!node->armed) return;
   node->armed = 0;
+  pointer_set_state(objects, node, node->state);
 }
 
 void on_button(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y, uint8_t button,
@@ -154,6 +226,12 @@ void click_pass(ObjectManager* objects) {
 
 }  // namespace
 
+void pointer_set_state(ObjectManager* objects, ObjectNode* node, uint8_t state) {
+  node->state = state;
+  hit_grid_set_settled(&objects->index.grid, uint32_t(node - objects->nodes),
+                       state == STATE_NORMAL && !node->armed);
+}
+
 // A clipping parent's rectangle limits where its children are hit.
 bool pointer_over(const ObjectNode* node, uint16_t x, uint16_t y) {
   return tree_shown(node) && pointer_in(node, x, y) &&
@@ -172,7 +250,7 @@ void pointer_depart(ObjectManager* objects, ObjectNode* node) {
     call(node, node->on_leave);
     objects->current_id = 0;
   }
-  node->state = STATE_NORMAL;
+  pointer_set_state(objects, node, STATE_NORMAL);
 }
 
 void pointer_press(ObjectManager* objects, ObjectNode* node) {
@@ -192,22 +270,29 @@ void pointer_click(ObjectManager* objects, ObjectNode* node) {
   call(node, node->on_click);
 }
 
-// Every object is tested and acts, in tree order: overlapping objects all react to one event.
+// Every object acts, in tree order: overlapping objects all react to one event. Only those under
+// the pointer or not in normal state can change, so only they are read.
 // Both passes share the event's walk, so an object left in the first is not entered in the second.
 void objects_handle_motion(ObjectManager* objects, uint16_t x, uint16_t y) {
   auto act = [&](ObjectNode* node) { on_motion(objects, node, x, y); };
   const uint32_t serial = objects_begin_walk(objects);
-  objects_walk_pass(objects, serial, [&](const ObjectNode* node) { return leaving(node, x, y); },
-                    act);
-  objects_walk_pass(objects, serial, [](const ObjectNode*) { return true; }, act);
+  pointer_pass(objects, serial, x, y, HIT_UNSETTLED, false,
+               [&](const ObjectNode* node) { return leaving(node, x, y); }, act);
+  pointer_pass(objects, serial, x, y, HIT_COVERING | HIT_UNSETTLED, true,
+               [](const ObjectNode*) { return true; }, act);
   objects_end_walk(objects);
 }
 
 // Every button in the mask, the wheel's included, presses alike; only clicks tell them apart.
+// Objects neither under the pointer nor unsettled (armed ones are) would do nothing.
 void objects_handle_button(ObjectManager* objects, uint16_t x, uint16_t y, uint8_t button,
                            uint8_t type) {
   if (ignored(objects, button)) return;
-  objects_walk(objects, [&](ObjectNode* node) { on_button(objects, node, x, y, button, type); });
+  const uint32_t serial = objects_begin_walk(objects);
+  pointer_pass(objects, serial, x, y, HIT_COVERING | HIT_UNSETTLED, true,
+               [](const ObjectNode*) { return true; },
+               [&](ObjectNode* node) { on_button(objects, node, x, y, button, type); });
+  objects_end_walk(objects);
   if (type == SDL_MOUSEBUTTONUP) click_pass(objects);
   if (type == SDL_MOUSEBUTTONDOWN) objects_focus_pressed(objects, x, y);
 }

@@ -9,6 +9,9 @@ inline constexpr int USER_EVENT_HOVER = 1;  // SDL_UserEvent code
 inline constexpr int USER_EVENT_PRESS = 2;
 inline constexpr int USER_EVENT_CLICK = 6;  // toggles and objects with on_click, before it
 
+// The one writer of an object's state: the pointer's grid keeps the objects not in normal state,
+// and those armed for a click.
+void pointer_set_state(ObjectManager*, ObjectNode*, uint8_t state);
 void objects_handle_motion(ObjectManager*, uint16_t x, uint16_t y);
 void system_handle_motion(NuvraSystem*, uint16_t x, uint16_t y);
 void objects_handle_button(ObjectManager*, uint16_t x, uint16_t y, uint8_t button, uint8_t type);

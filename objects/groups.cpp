@@ -4,21 +4,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "objects/index.h"
 #include "objects/lists.h"
 
 int32_t objects_create_group(ObjectManager* objects) {
   GroupNode* const node = list_take_first(&objects->free_groups);
   if (node == list_end(&objects->free_groups)) return 0;
-  return list_append_numbered(&objects->groups, node);
+  const int32_t handle = list_append_numbered(&objects->groups, node);
+  index_add_group(objects, node);
+  return handle;
 }
 
 GroupNode* objects_find_group(ObjectManager* objects, int32_t handle) {
-  // Only the low 15 bits choose: bit 15 is forced on, as in every group's id word.
-  const uint32_t key = ((uint32_t(handle) & 0xFFFFu) | 0x8000u) << 16;
-  GroupNode* const end = list_end(&objects->groups);
-  for (GroupNode* group = list_first(&objects->groups); group != end; group = group->next)
-    if (group->id == key) return group;
-  return nullptr;
+  return index_find_group(objects, handle);
 }
 
 void objects_add_to_group(ObjectManager* objects, int32_t handle, int32_t id) {
@@ -28,9 +26,15 @@ void objects_add_to_group(ObjectManager* objects, int32_t handle, int32_t id) {
     return;
   }
   const uint32_t count = group->member_count + 1;
-  auto* const members =
-      static_cast<int32_t*>(std::realloc(group->members, count * sizeof *group->members));
-  if (!members) return;
+  int32_t* members = group->members;
+  // The array doubles when full, so a group of n members costs n copies in all. Its room is the
+  // next power of two at or above the count, so it needs no field of its own.
+  const uint32_t held = group->member_count;
+  if ((held & (held - 1)) == 0) {
+    const uint32_t room = held ? held * 2 : 1;
+    members = static_cast<int32_t*>(std::realloc(group->members, room * sizeof *group->members));
+    if (!members) return;
+  }
   members[count - 1] = id;
   group->members = members;
   group->member_count = count;

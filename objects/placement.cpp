@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "objects/groups.h"
+#include "objects/index.h"
 #include "objects/lists.h"
 #include "objects/tree.h"
 
@@ -90,6 +91,7 @@ void objects_change_rect(ObjectManager* objects, ObjectNode* node, uint16_t x, u
   node->y = y;
   node->width = width;
   node->height = height;
+  index_rect_changed(objects, node);
   if (!resized || !node->first_child) return;
   // Children count from the parent's corner, so a move alone carries them.
   for (ObjectNode* child = node->first_child; child != node; child = child->next)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "objects/index.h"
 #include "objects/lists.h"
 #include "objects/placement.h"
 
@@ -54,13 +55,15 @@ int32_t objects_create(ObjectManager* objects, int kind, uint16_t x, uint16_t y,
   node->width = width;
   node->height = height;
   node->payload = payload;
-  node->enabled = 1;
-  node->disabled_text_colour = DEFAULT_DISABLED_TEXT_COLOUR;
   node->anchor = ANCHOR_LEFT | ANCHOR_TOP;
   objects_take_reference(objects, node);
+  node->enabled = 1;
+  node->disabled_text_colour = DEFAULT_DISABLED_TEXT_COLOUR;
   // Marked as visited by every walk under way, so the new object takes part from the next one.
   objects->visit_mark[node - objects->nodes] = objects->walk_serial;
   ++objects->tree_changes;
   ++objects->draw_changes;
-  return list_append_numbered(&objects->top_level, node);
+  const int32_t id = list_append_numbered(&objects->top_level, node);
+  index_add_object(objects, node);
+  return id;
 }

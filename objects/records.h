@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <cstdint>
 
+#include "objects/index.h"
+
 struct _TTF_Font;
 typedef struct _TTF_Font TTF_Font;
 
@@ -105,6 +107,13 @@ struct ObjectNode {
   Callback on_hover;
   Callback on_press;
   Callback on_leave;
+  uint8_t clip;    // its text, and its children, are drawn and hit only inside its rectangle
+  uint8_t anchor;  // ANCHOR_* bits: the edges of its container it keeps its distance to
+  // What anchoring computes from: the rectangle as last set and its container's size then.
+  // Top-level objects made before the window opens learn their container's size from it.
+  uint8_t ref_container_known;
+  uint16_t ref_x, ref_y, ref_width, ref_height;
+  uint16_t ref_container_width, ref_container_height;
   void* user_data;  // the application's
   uint8_t enabled;  // 0: no pointer input; drawn normal, its text in the disabled colour
   uint32_t disabled_text_colour;
@@ -113,13 +122,6 @@ struct ObjectNode {
   uint8_t armed;      // pressed by a button down inside, so the next up inside clicks it
   uint8_t click_due;  // clicked by a release, once every object has had its effects
   uint8_t focusable;  // keys and the gamepad may focus it (buttons)
-  uint8_t clip;    // its text, and its children, are drawn and hit only inside its rectangle
-  uint8_t anchor;  // ANCHOR_* bits: the edges of its container it keeps its distance to
-  // What anchoring computes from: the rectangle as last set and its container's size then.
-  // Top-level objects made before the window opens learn their container's size from it.
-  uint8_t ref_container_known;
-  uint16_t ref_x, ref_y, ref_width, ref_height;
-  uint16_t ref_container_width, ref_container_height;
 };
 
 struct GroupNode {
@@ -169,6 +171,9 @@ struct ObjectManager {
   // setter reaches its objects), creation, walks of the input handlers, font and window changes.
   // The frame loop compares it with its value at the last drawn frame.
   uint32_t draw_changes;
+  // The window's size, the container of top-level objects, once a window is open.
+  uint8_t window_known;
+  uint16_t window_width, window_height;
   // Mouse buttons that do not press (bit n for button n + 1); 0, so every button presses.
   uint8_t ignored_buttons;
   // Objects marked for a click that is not made yet; more when marked objects were removed.
@@ -179,9 +184,8 @@ struct ObjectManager {
   uint8_t focus_pressed;  // an activate down pressed it, and focus has not moved since
   int32_t focus_scope;    // the group navigation keeps to; 0: the whole tree
   uint8_t focus_in_use;   // something was made focusable: pointer presses then look for focus
-  // The window's size, the container of top-level objects, once a window is open.
-  uint8_t window_known;
-  uint16_t window_width, window_height;
+  // Lookups by id and handle and the pointer's grid, kept by the tree's operations.
+  ObjectIndex index;
 };
 
 // A node's payload as its kind's record, or null when the node is of another kind.

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "input/pointer.h"
+#include "objects/index.h"
 #include "objects/placement.h"
 
 namespace {
@@ -16,11 +18,8 @@ constexpr uint32_t kWalkSerialRestart = 0x80000000u;
 void refuse_attach() { std::puts("오브젝트가 없는데....?"); }
 
 ObjectNode* find_top_level(ObjectManager* objects, int32_t id) {
-  if (id <= 0) return nullptr;
-  ObjectNode* const end = list_end(&objects->top_level);
-  for (ObjectNode* node = list_first(&objects->top_level); node != end; node = node->next)
-    if (node->id == uint32_t(id)) return node;
-  return nullptr;
+  ObjectNode* const node = index_find(objects, id);
+  return node && !node->parent ? node : nullptr;
 }
 
 void unlink_top_level(ObjectNode* node) {
@@ -81,11 +80,7 @@ Corner tree_corner(const ObjectNode* node) {
 ObjectNode* objects_find(ObjectManager* objects, int32_t id) {
   // Every setter finds its objects here, so none can forget to mark the frame as changed.
   ++objects->draw_changes;
-  if (id <= 0) return nullptr;
-  ObjectNode* const end = list_end(&objects->top_level);
-  for (ObjectNode* node = list_first(&objects->top_level); node != end; node = tree_next(node))
-    if (node->id == uint32_t(id)) return node;
-  return nullptr;
+  return index_find(objects, id);
 }
 
 ObjectNode* objects_take_top_level(ObjectManager* objects, int32_t id) {
@@ -99,7 +94,7 @@ void objects_drop_focus(ObjectManager* objects) {
   if (!node) return;
   objects->focus = nullptr;
   objects->focus_pressed = 0;
-  node->state = STATE_NORMAL;
+  pointer_set_state(objects, node, STATE_NORMAL);
   ++objects->draw_changes;
 }
 
@@ -110,6 +105,7 @@ void objects_attach(ObjectManager* objects, int32_t parent_id, int32_t child_id)
   if (!parent) return;
   // Each of these would make a second level, which the traversal cannot climb out of.
   if (parent == child || parent->parent || child->first_child) return refuse_attach();
+  index_before_move(objects, child);
   unlink_top_level(child);
   child->parent = child->prev = child->next = parent;
   if (!parent->first_child) {
@@ -120,6 +116,7 @@ void objects_attach(ObjectManager* objects, int32_t parent_id, int32_t child_id)
     last->next = child;
     child->prev = last;
   }
+  index_after_move(objects, child);
   // Under a hidden parent it is hidden too.
   if (objects->focus == child && !parent->visible) objects_drop_focus(objects);
   objects_take_reference(objects, child);
@@ -132,8 +129,10 @@ void objects_remove(ObjectManager* objects, int32_t id) {
   // Appending relinks a child, so its successor is read first.
   for (ObjectNode* child = node->first_child; child && child != node;) {
     ObjectNode* const following = child->next;
+    index_before_move(objects, child);
     list_append(&objects->top_level, child);
     child->parent = nullptr;
+    index_after_move(objects, child);
     objects_take_reference(objects, child);
     child = following;
   }
@@ -142,6 +141,7 @@ void objects_remove(ObjectManager* objects, int32_t id) {
   else
     unlink_top_level(node);
   if (objects->focus == node) objects_drop_focus(objects);
+  index_remove_object(objects, node);
   release_payload(node);
   node->parent = node->prev = node->next = node->first_child = nullptr;
   list_append(&objects->free_objects, node);
@@ -182,6 +182,7 @@ uint32_t objects_begin_walk(ObjectManager* objects) {
   if (objects->walk_depth == 0 && objects->walk_serial >= kWalkSerialRestart) {
     std::memset(objects->visit_mark, 0, sizeof objects->visit_mark);
     objects->walk_serial = 0;
+    objects->index.swept = 0;
   }
   ++objects->walk_depth;
   // Only nested walks can use the range up: the last ones get none and visit nothing.

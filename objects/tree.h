@@ -17,6 +17,8 @@ ObjectNode* tree_next(ObjectNode*);  // pre-order: parent, its children, the nex
 ObjectNode* objects_find(ObjectManager*, int32_t id);
 // Drawn and reached by the pointer: visible itself and, for a child, a visible parent.
 bool tree_shown(const ObjectNode*);
+// Unlinks only: the id table and the pointer's grid still hold the object, for the caller to link
+// it back.
 ObjectNode* objects_take_top_level(ObjectManager*, int32_t id);
 // The focused object stops being focused, silently: no callback, and a hover or press it had goes
 // to normal. For whatever makes it no candidate; nothing when none is focused.
@@ -69,15 +71,19 @@ void objects_walk_pass(ObjectManager* objects, uint32_t serial, Take&& take, Vis
   ObjectNode* const end = list_end(&objects->top_level);
   ObjectNode* node = list_first(&objects->top_level);
   // Marks at or above the serial belong to this walk, to walks started inside it, or to objects
-  // created since it began. `take` first: it reads the node just reached, the mark another array.
-  while (node != end && (!take(node) || mark[node - pool] >= serial)) node = tree_next(node);
+  // created since it began; a pass over every object inside it leaves none to visit. `take`
+  // first: it reads the node just reached, the mark another array.
+  auto passed = [&](const ObjectNode* at) {
+    return mark[at - pool] >= serial || objects->index.swept >= serial;
+  };
+  while (node != end && (!take(node) || passed(node))) node = tree_next(node);
   while (node != end) {
     mark[node - pool] = serial;
     const uint32_t changes = objects->tree_changes;
     visit(node);
     // The links of a tree that moved may lead to freed or moved nodes: start again from the top.
     node = objects->tree_changes == changes ? tree_next(node) : list_first(&objects->top_level);
-    while (node != end && (!take(node) || mark[node - pool] >= serial)) node = tree_next(node);
+    while (node != end && (!take(node) || passed(node))) node = tree_next(node);
   }
 }
 

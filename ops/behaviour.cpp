@@ -1,6 +1,7 @@
 // ops/behaviour.cpp: enabling, user data, toggles and the press mask.
 #include "ops/behaviour.h"
 
+#include "input/pointer.h"
 #include "objects/groups.h"
 
 void objects_set_enabled(ObjectManager* objects, int32_t id, uint8_t on) {
@@ -8,8 +9,8 @@ void objects_set_enabled(ObjectManager* objects, int32_t id, uint8_t on) {
     node->enabled = on ? 1 : 0;
     if (on) return;
     // No leave and no event, and current_id stays: the object simply stops reacting.
-    node->state = STATE_NORMAL;
     node->armed = 0;
+    pointer_set_state(objects, node, STATE_NORMAL);
     // A click due from the release being handled is not made.
     objects->clicks_due -= node->click_due;
     node->click_due = 0;

@@ -197,15 +197,6 @@ void put_quad(Vertex* out, const Command& command, const DrawTargets& targets, P
       put(out + 3, right, top, s, t, colour);
       break;
     }
-    case Shape::tint: {
-      const float s = (targets.clear_x + 0.5f) / targets.atlas_width;
-      const float t = (targets.clear_y + 0.5f) / targets.atlas_height;
-      put(out + 0, left, top, s, t, colour);
-      put(out + 1, left, bottom, s, t, colour);
-      put(out + 2, right, bottom, s, t, colour);
-      put(out + 3, right, top, s, t, colour);
-      break;
-    }
     case Shape::image:
       // Counter-clockwise from the top-left corner; t = 0 is the image's first (top) row.
       put(out + 0, left, top, 0.0f, 0.0f, colour);

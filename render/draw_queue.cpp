@@ -248,11 +248,6 @@ void queue_atlas_text(DrawQueue* queue, const Box& quad, int32_t atlas_x, int32_
   place(queue, {Pipe::atlas, 0, 0, 0, 0, kNoClip}, queue->last_atlas);
 }
 
-void queue_tint(DrawQueue* queue, const Box& box, const float colour[4]) {
-  if (!begin_command(queue, Shape::tint, box, {box.x0, box.x1, box.y1, box.y0}, colour)) return;
-  place(queue, {Pipe::atlas, 0, 0, 0, 0, kNoClip}, queue->last_atlas);
-}
-
 void queue_pixels_text(DrawQueue* queue, Anchor anchor, int32_t w, int32_t h, const char* text,
                        SDL_Color colour) {
   const Box box = {anchor.x, anchor.y - h, anchor.x + w, anchor.y};

@@ -48,15 +48,7 @@ struct DrawState {
 };
 
 
-enum class Shape : uint8_t {
-  opaque_fill,
-  blended_fill,
-  image,
-  outline,
-  atlas_text,
-  pixels_text,
-  tint,  // a text's colour added over its surface, from a texel of no coverage
-};
+enum class Shape : uint8_t { opaque_fill, blended_fill, image, outline, atlas_text, pixels_text };
 
 struct Command {
   Box box;      // what it can touch, within the window
@@ -90,7 +82,6 @@ struct DrawTargets {
   GLuint atlas;
   int32_t atlas_width, atlas_height;
   int32_t solid_x, solid_y;  // a texel of full coverage, which opaque fills are drawn from
-  int32_t clear_x, clear_y;  // a texel of none, which tints are drawn from
   TTF_Font* font;            // for the pixel texts
 };
 
@@ -131,8 +122,6 @@ void queue_outline(DrawQueue*, const Edges&, uint8_t width, const float colour[4
 // `quad` covers the texels from (atlas_x, atlas_y), one per pixel.
 void queue_atlas_text(DrawQueue*, const Box& quad, int32_t atlas_x, int32_t atlas_y,
                       const float colour[4]);
-// Adds the colour to every pixel of the box, in the texts' batches.
-void queue_tint(DrawQueue*, const Box&, const float colour[4]);
 void queue_pixels_text(DrawQueue*, Anchor, int32_t w, int32_t h, const char* text,
                        SDL_Color colour);
 // The pixels the draws queued from now on may change, until the next call; off: anywhere. Fills

@@ -31,8 +31,7 @@ struct Pass {
 
 DrawTargets targets_of(const Pass* pass) {
   const TextCache& texts = pass->kept->texts;
-  return {texts.texture, texts.width,  texts.height, kSolidTexelX,
-          kSolidTexelY,  kClearTexelX, kClearTexelY, pass->font};
+  return {texts.texture, texts.width, texts.height, kSolidTexelX, kSolidTexelY, pass->font};
 }
 
 void flush_queued(void* context) {
@@ -142,7 +141,9 @@ bool find_text(Pass* pass, const char* text, SDL_Color colour, FoundText* found)
   return true;
 }
 
-// Each glyph's coverage drawn in the text's colour, blended by its own alpha as every text is.
+// Texts blend by their own coverage, so the pixels glyphs leave uncovered keep what lies under
+// them, and a text laid out from glyphs, whose coverages never meet, draws each glyph in the
+// text's colour by its own coverage: the pixels of the whole string, in any colour.
 void queue_glyphs(Pass* pass, const GlyphText& laid, Anchor anchor, SDL_Color colour) {
   DrawQueue* queue = &pass->kept->queue;
   const float rgb[4] = {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f};

@@ -54,12 +54,9 @@ void make_texture(TextCache* cache) {
   const PackedRows packed;
   glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, cache->width, cache->height, 0, GL_ALPHA,
                GL_UNSIGNED_BYTE, nullptr);
-  // The solid texels, then the clear ones beside them.
-  std::vector<uint8_t> reserved(size_t(kReservedRows) * kReservedRows * 2, 0);
-  for (int32_t y = 0; y < kReservedRows; ++y)
-    std::fill_n(reserved.begin() + y * kReservedRows * 2, kReservedRows, uint8_t(0xFF));
-  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kReservedRows * 2, kReservedRows, GL_ALPHA,
-                  GL_UNSIGNED_BYTE, reserved.data());
+  const std::vector<uint8_t> solid(size_t(kReservedRows) * kReservedRows, 0xFF);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kReservedRows, kReservedRows, GL_ALPHA,
+                  GL_UNSIGNED_BYTE, solid.data());
 }
 
 // Taller, keeping every texel where it is: the texts already queued still point at theirs.
@@ -340,12 +337,11 @@ const CachedText* text_cache_keep_composed(TextCache* cache, const char* text, S
   cache->staging.assign(size_t(laid.w) * size_t(laid.h), 0);
   glyph_text_compose(laid, cache->staging.data());
   CachedText entry{TextForm::atlas, laid.w, laid.h, 0, 0, 0, 0, 0, 0, kNoShelf, nullptr, nullptr};
-  // As find_ink finds it in the surface: the inked part of a black text, or all of it.
+  // As find_ink finds it in the surface: the inked part, whatever the colour.
   const uint8_t* composed = cache->staging.data();
-  const InkBox ink = packed ? InkBox{0, 0, laid.w, laid.h}
-                            : ink_box(laid.w, laid.h, [composed, &laid](int32_t x, int32_t y) {
-                                return composed[size_t(y) * size_t(laid.w) + size_t(x)] != 0;
-                              });
+  const InkBox ink = ink_box(laid.w, laid.h, [composed, &laid](int32_t x, int32_t y) {
+    return composed[size_t(y) * size_t(laid.w) + size_t(x)] != 0;
+  });
   if (ink.w) {
     entry.ink_x = ink.x;
     entry.ink_y = ink.y;

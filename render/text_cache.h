@@ -102,9 +102,6 @@ struct FlushQueued {
 // Texels of full coverage that plain fills are drawn from, so they share the texts' batches.
 inline constexpr int32_t kSolidTexelX = 1;
 inline constexpr int32_t kSolidTexelY = 1;
-// A texel of no coverage, which adds a text's colour to every pixel of its surface.
-inline constexpr int32_t kClearTexelX = 5;
-inline constexpr int32_t kClearTexelY = 1;
 
 // Needs the GL context: makes the texture on first use, drops everything when the font changed,
 // and reads the font's look.

@@ -138,7 +138,7 @@ TEST_F(Pointer, FollowsTheStateTable) {
   const int32_t id = watched_button(10, 20, 100, 50);
   for (const StateCase& c : kStateCases) {
     SCOPED_TRACE(c.name);
-    node(id).state = c.from;
+    pointer_set_state(objects, &node(id), c.from);
     objects->current_id = 777;
     calls.clear();
     const int x = c.inside ? 50 : 200, y = c.inside ? 40 : 200;

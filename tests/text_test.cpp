@@ -383,37 +383,47 @@ TEST_F(BatchedText, KeptTextsAreEvictedLeastRecentlyUsedFirst) {
 // Texts drawn in two passes running are kept whole; once the texture is full of texts in use,
 // another stays drawn from its glyphs in every pass rather than evicting one the next draws need,
 // and texts no longer drawn make room again. SDL_ttf renders no text whole at all, only each new
-// glyph alone, once, to check it against.
+// glyph alone, once, to check it against. A coloured text keeps only its inked part too, so it
+// fits where a black one does.
 TEST_F(BatchedText, FullTextureKeepsWhatIsInUse) {
   constexpr const char* kTexts[] = {"Btn 1111111111", "Btn 2222222222", "Btn 3333333333", "ooooo"};
   // 256 texels wide: one of the first three texts a shelf. Four reserved rows, a shelf of 16 for
-  // the tall glyphs and one of 12 for "n" and "o", and two of 16 for texts.
+  // the tall glyphs and one of 12 for "n" and "o", and two of 16 for texts, which their whole
+  // surfaces would not fit.
   for (int i = 0; i < 3; ++i) ASSERT_GT(text_size(kTexts[i]).w, 128) << kTexts[i];
-  render_cache_bound(256, 4 + 16 + 12 + 2 * 16);
-  std::vector<int32_t> labels;
-  for (const char* text : kTexts)
-    labels.push_back(with_text(white(create_label(0, 0, 300, 40)), text, 0, 0));
-  struct Frame {
-    uint32_t shown;  // bits of the labels drawn
-    uint64_t laid;   // texts laid out from glyphs
-    size_t renders;  // by SDL_ttf: new glyphs
-  };
-  constexpr Frame kFrames[] = {
-      {0b0111, 3, 7},                                // "B", "t", "n", " ", "1", "2", "3"
-      {0b0111, 3, 0},                                // two kept whole, no room for the third
-      {0b0111, 1, 0}, {0b0111, 1, 0}, {0b0111, 1, 0},  // the third from glyphs, nothing evicted
-      {0b1100, 2, 1},                                // "o"; the first two drawn no more
-      {0b1100, 2, 0}, {0b1100, 0, 0},                // their shelves taken by the other two
-  };
-  for (size_t i = 0; i < std::size(kFrames); ++i) {
-    SCOPED_TRACE("frame " + std::to_string(i));
-    for (size_t j = 0; j < labels.size(); ++j) set_visible(labels[j], (kFrames[i].shown >> j) & 1);
-    const GlyphTextCounts before = render_cache_glyph_counts();
-    surfaces.rendered = 0;
-    draw();
-    EXPECT_EQ(render_cache_glyph_counts().drawn - before.drawn, kFrames[i].laid);
-    EXPECT_EQ(render_cache_glyph_counts().whole, 0u);
-    EXPECT_EQ(surfaces.rendered, kFrames[i].renders);
+  ASSERT_GT(text_size(kTexts[0]).h, 16);
+  for (const uint32_t colour : {pack_colour(0, 0, 0), pack_colour(200, 30, 90)}) {
+    SCOPED_TRACE("text colour " + std::to_string(colour));
+    render_cache_bound(256, 4 + 16 + 12 + 2 * 16);
+    std::vector<int32_t> labels;
+    for (const char* text : kTexts) {
+      labels.push_back(with_text(white(create_label(0, 0, 300, 40)), text, 0, 0));
+      set_text_colour(labels.back(), colour);
+    }
+    struct Frame {
+      uint32_t shown;  // bits of the labels drawn
+      uint64_t laid;   // texts laid out from glyphs
+      size_t renders;  // by SDL_ttf: new glyphs
+    };
+    constexpr Frame kFrames[] = {
+        {0b0111, 3, 7},                                // "B", "t", "n", " ", "1", "2", "3"
+        {0b0111, 3, 0},                                // two kept whole, no room for the third
+        {0b0111, 1, 0}, {0b0111, 1, 0}, {0b0111, 1, 0},  // the third from glyphs, nothing evicted
+        {0b1100, 2, 1},                                // "o"; the first two drawn no more
+        {0b1100, 2, 0}, {0b1100, 0, 0},                // their shelves taken by the other two
+    };
+    for (size_t i = 0; i < std::size(kFrames); ++i) {
+      SCOPED_TRACE("frame " + std::to_string(i));
+      for (size_t j = 0; j < labels.size(); ++j)
+        set_visible(labels[j], (kFrames[i].shown >> j) & 1);
+      const GlyphTextCounts before = render_cache_glyph_counts();
+      surfaces.rendered = 0;
+      draw();
+      EXPECT_EQ(render_cache_glyph_counts().drawn - before.drawn, kFrames[i].laid);
+      EXPECT_EQ(render_cache_glyph_counts().whole, 0u);
+      EXPECT_EQ(surfaces.rendered, kFrames[i].renders);
+    }
+    for (int32_t id : labels) remove_object(id);
   }
 }
 

@@ -158,6 +158,7 @@ void add_veil_toggle() {
   set_text(toggle, veil.shown);
   set_toggle(toggle, 1);
   set_checked(toggle, 1);
+  set_anchor(toggle, ANCHOR_RIGHT | ANCHOR_TOP);
   set_user_data(toggle, &veil);
   set_callback(toggle, ON_CLICK, on_toggle_click);
   set_focusable(toggle, 1);
@@ -198,9 +199,9 @@ int main(int argc, char** argv) {
   set_fill_colour(hint, colour(200, 205, 220));
   set_text(hint, "Pointer, or keys: Tab, arrows, Enter, Esc.");
   set_text_align(hint, 0, 1);
-  set_text_offset(hint, 10, 0);
   set_anchor(hint, ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_TOP);
   set_clip(hint, 1);
+  set_text_offset(hint, 10, 0);
   add_veil_toggle();
   g_fps_label = create_label(20, 530, 760, 50);
   set_fill_colour(g_fps_label, colour(220, 225, 235));
