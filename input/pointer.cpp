@@ -74,10 +74,15 @@ void pointer_pass(ObjectManager* objects, uint32_t serial, uint16_t x, uint16_t 
     if (passes_over) index_push_frontier(objects, &pass, node);
     objects->visit_mark[node - objects->nodes] = serial;
     const uint32_t placements = index->placements, changes = objects->tree_changes;
+    const uint32_t at_node = uint32_t(node - objects->nodes), unsettlings = grid->unsettlings;
+    const bool was_unsettled = grid->unsettled_at[at_node];
     const OrderKey last = index_key(objects, node);
     visit(node);
-    if (index->placements != placements) {
-      // Objects moved or changed their rectangles: the candidates are read afresh.
+    // Focus moved from a callback unsettles objects the pass did not gather.
+    const uint32_t own = !was_unsettled && grid->unsettled_at[at_node] ? 1 : 0;
+    if (index->placements != placements || grid->unsettlings - unsettlings > own) {
+      // Objects moved, changed their rectangles or left normal state: the candidates are read
+      // afresh.
       grid->candidates_used -= count;
       count = gather();
       if (count == UINT32_MAX) break;
