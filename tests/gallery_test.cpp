@@ -216,13 +216,14 @@ class GalleryOnChange : public Gallery {
   void SetUp() override { start({NUVRA_GALLERY, "--redraw-on-change"}); }
 };
 
+// The callback prints its line before the pass that took its event swaps: wait for that frame.
 TEST_F(GalleryOnChange, DrawsTheFramesItsCallbacksChange) {
   const double robot = press_hide();
-  EXPECT_EQ(share_of_ground_in_robot(gallery_->shot()), 1.0);
+  gallery_->shot_until([](const Picture& p) { return share_of_ground_in_robot(p) == 1.0; });
   gallery_->xdotool({"mouseup", "1"});
   gallery_->xdotool({"mousedown", "1"});
   gallery_->expect_line("robot shown\n");
-  EXPECT_EQ(share_of_ground_in_robot(gallery_->shot()), robot);
+  gallery_->shot_until([&](const Picture& p) { return share_of_ground_in_robot(p) == robot; });
 
   const ChildResult result = close();
   EXPECT_EQ(result.exit_status, 0) << result.err;
