@@ -15,4 +15,6 @@
 #include "ops/images.h"       // images for buttons and panels
 #include "ops/behaviour.h"    // enabling, toggles, the press mask, user data
 #include "input/pointer.h"    // pointer events, states, user events and callbacks
+#include "input/focus.h"      // keyboard focus, navigation, activation
+#include "input/keys.h"       // keys and gamepad events as navigation
 #include "render/renderer.h"  // the drawing pass

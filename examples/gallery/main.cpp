@@ -2,9 +2,10 @@
 // application reaches: labels with alignments, a list, panels with a border, an image with
 // translucency, buttons nested in a panel with text offsets and coloured texts, groups, a font
 // size change, the frame rate in the caption, an object hidden and shown from a callback, a
-// toggle that reaches what it controls through its user data, and a layout that keeps its shape
-// when the window is resized: the header and the footer stretched across, the footer on the
-// bottom edge, the robot's panel and the toggle on the right, the long hint clipped to its label.
+// toggle that reaches what it controls through its user data, keys and a gamepad that reach the
+// same buttons and toggle, and a layout that keeps its shape when the window is resized: the
+// header and the footer stretched across, the footer on the bottom edge, the robot's panel and
+// the toggle on the right, the long hint clipped to its label.
 #include <SDL.h>
 
 #include <cstdint>
@@ -48,6 +49,9 @@ void on_press() {
     // One font serves every text, so all of them change size.
     g_font_size = g_font_size == 18 ? 24 : 18;
     set_font_size(g_font_size);
+  // Tab, the arrows, Enter or Space and Escape work from the start; a gamepad's hat, stick and
+  // first two buttons once its joysticks are open.
+  enable_gamepad();
     std::printf("text size %d\n", g_font_size);
   }
 }
@@ -101,6 +105,8 @@ void add_button_panel() {
   set_border_colour(buttons, colour(40, 50, 80));
   set_callback(buttons, ON_ENTER, on_enter);
   set_callback(buttons, ON_PRESS, on_press);
+  // Focus arrives as the pointer does: the same callbacks and looks serve the keys.
+  set_focusable(buttons, 1);
 
   set_text(g_hide_button, "Hide the robot");
   set_text(g_size_button, "Text size");
@@ -155,6 +161,8 @@ void add_veil_toggle() {
   set_anchor(toggle, ANCHOR_RIGHT | ANCHOR_TOP);
   set_user_data(toggle, &veil);
   set_callback(toggle, ON_CLICK, on_toggle_click);
+  set_focusable(toggle, 1);
+  set_anchor(toggle, ANCHOR_RIGHT | ANCHOR_TOP);
 }
 
 // The frame rate, once the first second has been counted, in the caption and on a label.
@@ -189,7 +197,7 @@ int main(int argc, char** argv) {
   add_translucent_panels();
   const int32_t hint = create_label(20, 420, 760, 90);
   set_fill_colour(hint, colour(200, 205, 220));
-  set_text(hint, "Hover and press the buttons; click the toggle.");
+  set_text(hint, "Pointer, or keys: Tab, arrows, Enter, Esc.");
   set_text_align(hint, 0, 1);
   set_anchor(hint, ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_TOP);
   set_clip(hint, 1);
