@@ -17,4 +17,6 @@
 #include "ops/list_choice.h"  // lists to pick from and scroll
 #include "input/pointer.h"    // pointer events, states, user events and callbacks
 #include "input/list_input.h" // picking list lines, the wheel over lists
+#include "input/focus.h"      // keyboard focus, navigation, activation
+#include "input/keys.h"       // keys and gamepad events as navigation
 #include "render/renderer.h"  // the drawing pass

@@ -3,6 +3,8 @@
 // declarations stay in the subsystem headers, beside the manager forms.
 #include "core/font.h"
 #include "core/system.h"
+#include "input/focus.h"
+#include "input/keys.h"
 #include "input/pointer.h"
 #include "objects/groups.h"
 #include "objects/looks.h"
@@ -300,4 +302,30 @@ void system_set_callback(NuvraSystem* system, int32_t id, int selector, Callback
 }
 void set_callback(int32_t id, int selector, Callback function) {
   system_set_callback(g_system, id, selector, function);
+}
+
+// ---- input/focus.h
+
+void system_set_focusable(NuvraSystem* system, int32_t id, uint8_t on) {
+  objects_set_focusable(&system->objects, id, on);
+}
+void set_focusable(int32_t id, uint8_t on) { system_set_focusable(g_system, id, on); }
+
+void system_set_focus(NuvraSystem* system, int32_t id) { objects_set_focus(&system->objects, id); }
+void set_focus(int32_t id) { system_set_focus(g_system, id); }
+
+void system_set_focus_scope(NuvraSystem* system, int32_t handle) {
+  objects_set_focus_scope(&system->objects, handle);
+}
+void set_focus_scope(int32_t handle) { system_set_focus_scope(g_system, handle); }
+
+void system_navigate(NuvraSystem* system, int action) {
+  objects_navigate(&system->objects, uint8_t(action));
+}
+void navigate(int action) { system_navigate(g_system, action); }
+
+// ---- input/keys.h
+
+void system_handle_key(NuvraSystem* system, const SDL_KeyboardEvent* event) {
+  objects_handle_key(&system->objects, event);
 }

@@ -3,6 +3,8 @@
 
 #include "core/system.h"
 #include "core/window.h"
+#include "input/focus.h"
+#include "input/keys.h"
 #include "input/pointer.h"
 #include "render/renderer.h"
 
@@ -17,6 +19,17 @@ void dispatch(const SDL_Event* event) {
     case SDL_MOUSEBUTTONUP:
       system_handle_button(g_system, event->button.x, event->button.y, event->button.button,
                            event->type);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      system_handle_key(g_system, &event->key);
+      break;
+    case SDL_JOYAXISMOTION:
+    case SDL_JOYHATMOTION:
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+      if (g_system->gamepad_enabled)
+        system_navigate(g_system, gamepad_action(&g_system->gamepad_axes, event));
       break;
     case SDL_VIDEORESIZE:
       system_resize_window(g_system, uint16_t(event->resize.w), uint16_t(event->resize.h));
@@ -96,3 +109,10 @@ void set_redraw_mode(int mode) { system_set_redraw_mode(g_system, mode); }
 void system_request_redraw(NuvraSystem* system) { system->redraw_requested = 1; }
 
 void request_redraw() { system_request_redraw(g_system); }
+
+void system_enable_gamepad(NuvraSystem* system) {
+  gamepad_open();
+  system->gamepad_enabled = 1;
+}
+
+void enable_gamepad() { system_enable_gamepad(g_system); }

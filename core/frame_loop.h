@@ -20,3 +20,8 @@ void set_redraw_mode(int mode);
 // thread wakes a waiting loop by pushing an event (SDL_PushEvent), not by calling this.
 void system_request_redraw(NuvraSystem*);
 void request_redraw();
+
+// SDL's joysticks opened; from then on the pump maps their hats, first two axes and first two
+// buttons to navigation (also for events pushed into the queue without a device).
+void system_enable_gamepad(NuvraSystem*);
+void enable_gamepad();

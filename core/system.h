@@ -2,6 +2,7 @@
 #pragma once
 #include <SDL.h>
 #include <cstdint>
+#include "input/keys.h"
 #include "objects/records.h"
 
 struct NuvraSystem {
@@ -15,6 +16,8 @@ struct NuvraSystem {
   uint32_t drawn_changes;     // objects.draw_changes when the last frame was drawn
   uint8_t swap_interval_set;  // SDL_GL_SWAP_CONTROL is left alone until set_swap_interval
   int swap_interval;
+  uint8_t gamepad_enabled;  // enable_gamepad was called: the pump maps joystick events
+  GamepadAxes gamepad_axes;
 };
 
 extern NuvraSystem* g_system;  // set by create_system, never cleared

@@ -81,6 +81,7 @@ void hit_grid_set_settled(HitGrid* grid, uint32_t index, bool settled) {
   } else if (!settled && !at) {
     grid->unsettled[grid->unsettled_count++] = uint16_t(index);
     grid->unsettled_at[index] = uint16_t(grid->unsettled_count);
+    ++grid->unsettlings;
   }
 }
 

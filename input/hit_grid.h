@@ -33,6 +33,7 @@ struct HitGrid {
   uint16_t unsettled[HIT_OBJECTS];
   uint16_t unsettled_at[HIT_OBJECTS];  // position + 1, or 0
   uint32_t unsettled_count;
+  uint32_t unsettlings;  // bumped by every object joining them
   uint16_t candidates[HIT_CANDIDATES];
   uint32_t candidates_used;  // by the passes under way
 };

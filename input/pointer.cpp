@@ -32,6 +32,7 @@
 #include <algorithm>
 
 #include "input/list_input.h"
+#include "input/focus.h"
 #include "objects/groups.h"
 #include "objects/index.h"
 #include "objects/tree.h"
@@ -74,10 +75,15 @@ void pointer_pass(ObjectManager* objects, uint32_t serial, uint16_t x, uint16_t 
     if (passes_over) index_push_frontier(objects, &pass, node);
     objects->visit_mark[node - objects->nodes] = serial;
     const uint32_t placements = index->placements, changes = objects->tree_changes;
+    const uint32_t at_node = uint32_t(node - objects->nodes), unsettlings = grid->unsettlings;
+    const bool was_unsettled = grid->unsettled_at[at_node];
     const OrderKey last = index_key(objects, node);
     visit(node);
-    if (index->placements != placements) {
-      // Objects moved or changed their rectangles: the candidates are read afresh.
+    // Focus moved from a callback unsettles objects the pass did not gather.
+    const uint32_t own = !was_unsettled && grid->unsettled_at[at_node] ? 1 : 0;
+    if (index->placements != placements || grid->unsettlings - unsettlings > own) {
+      // Objects moved, changed their rectangles or left normal state: the candidates are read
+      // afresh.
       grid->candidates_used -= count;
       count = gather();
       if (count == UINT32_MAX) break;
@@ -107,12 +113,6 @@ bool pointer_in(const ObjectNode* node, uint16_t x, uint16_t y) {
   const Corner corner = tree_corner(node);
   if (corner.x > UINT16_MAX || corner.y > UINT16_MAX) return false;
   return point_in_rect(x, y, uint16_t(corner.x), uint16_t(corner.y), node->width, node->height);
-}
-
-// A clipping parent's rectangle limits where its children are hit.
-bool pointer_over(const ObjectNode* node, uint16_t x, uint16_t y) {
-  return tree_shown(node) && pointer_in(node, x, y) &&
-         !(node->parent && node->parent->clip && !pointer_in(node->parent, x, y));
 }
 
 }  // namespace
@@ -156,18 +156,10 @@ bool leaving(const ObjectNode* node, uint16_t x, uint16_t y) {
 
 void on_motion(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y) {
   if (!node->enabled) return;
-  if (pointer_over(node, x, y)) {
-    if (node->state != STATE_PRESSED)
-      enter(objects, node, STATE_HOVER, USER_EVENT_HOVER, node->on_hover);
-    return;
-  }
-  if (node->state == STATE_HOVER) {
-    // The leave callback asks which object it was; current_id is cleared after it.
-    objects->current_id = node->id;
-    call(node, node->on_leave);
-    objects->current_id = 0;
-  }
-  pointer_set_state(objects, node, STATE_NORMAL);
+  if (pointer_over(node, x, y))
+    pointer_arrive(objects, node);
+  else
+    pointer_depart(objects, node);
 }
 
 bool is_wheel(uint8_t button) {
@@ -212,22 +204,17 @@ void on_button(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y,
   if (!inside) return;
   if (type == SDL_MOUSEBUTTONDOWN) {
     const uint32_t id = node->id;
-    enter(objects, node, STATE_PRESSED, USER_EVENT_PRESS, node->on_press);
+    pointer_press(objects, node);
     list_pressed(objects, node, id, y);
   } else {
-    enter(objects, node, STATE_HOVER, USER_EVENT_HOVER, node->on_hover);
+    pointer_release(objects, node);
   }
 }
 
 void click(ObjectManager* objects, ObjectNode* node) {
   node->click_due = 0;
   --objects->clicks_due;
-  ButtonData* button = button_data(node);
-  if (button && button->toggle) button->checked = !button->checked;
-  if (!(button && button->toggle) && !(node->has_callbacks && node->on_click)) return;
-  objects->current_id = node->id;
-  push_user_event(node, USER_EVENT_CLICK);
-  call(node, node->on_click);
+  pointer_click(objects, node);
 }
 
 // The marked objects clicked, in traversal order, stopping once none is due. A click that changed
@@ -259,6 +246,44 @@ void pointer_set_state(ObjectManager* objects, ObjectNode* node, uint8_t state) 
                        state == STATE_NORMAL && !node->armed);
 }
 
+// A clipping parent's rectangle limits where its children are hit.
+bool pointer_over(const ObjectNode* node, uint16_t x, uint16_t y) {
+  return tree_shown(node) && pointer_in(node, x, y) &&
+         !(node->parent && node->parent->clip && !pointer_in(node->parent, x, y));
+}
+
+void pointer_arrive(ObjectManager* objects, ObjectNode* node) {
+  if (node->state != STATE_PRESSED)
+    enter(objects, node, STATE_HOVER, USER_EVENT_HOVER, node->on_hover);
+}
+
+void pointer_depart(ObjectManager* objects, ObjectNode* node) {
+  if (node->state == STATE_HOVER) {
+    // The leave callback asks which object it was; current_id is cleared after it.
+    objects->current_id = node->id;
+    call(node, node->on_leave);
+    objects->current_id = 0;
+  }
+  pointer_set_state(objects, node, STATE_NORMAL);
+}
+
+void pointer_press(ObjectManager* objects, ObjectNode* node) {
+  enter(objects, node, STATE_PRESSED, USER_EVENT_PRESS, node->on_press);
+}
+
+void pointer_release(ObjectManager* objects, ObjectNode* node) {
+  enter(objects, node, STATE_HOVER, USER_EVENT_HOVER, node->on_hover);
+}
+
+void pointer_click(ObjectManager* objects, ObjectNode* node) {
+  ButtonData* button = button_data(node);
+  if (button && button->toggle) button->checked = !button->checked;
+  if (!(button && button->toggle) && !(node->has_callbacks && node->on_click)) return;
+  objects->current_id = node->id;
+  push_user_event(node, USER_EVENT_CLICK);
+  call(node, node->on_click);
+}
+
 // Every object acts, in tree order: overlapping objects all react to one event. Only those under
 // the pointer or not in normal state can change, so only they are read.
 // Both passes share the event's walk, so an object left in the first is not entered in the second.
@@ -288,7 +313,9 @@ void objects_handle_button(ObjectManager* objects, uint16_t x, uint16_t y, uint8
                    list_took_wheel(objects, node, pointer_over(node, x, y), button, type);
                });
   objects_end_walk(objects);
-  if (!wheel_alone && type == SDL_MOUSEBUTTONUP) click_pass(objects);
+  if (wheel_alone) return;
+  if (type == SDL_MOUSEBUTTONUP) click_pass(objects);
+  if (type == SDL_MOUSEBUTTONDOWN) objects_focus_pressed(objects, x, y);
 }
 
 void objects_set_callback(ObjectManager* objects, int32_t id, int selector, Callback function) {

@@ -23,6 +23,16 @@ void set_callback(int32_t id, int selector, Callback function);
 
 // Pushes the user event `code` for the node (data1 = data2 = the node); a full queue loses it.
 void push_user_event(ObjectNode*, int code);
+// One object's part in a pointer event, for input that stands in for the pointer (focus): the
+// pointer moving inside it or out of it, a button going down or up inside it, and the click that
+// up makes (a toggle flips; user event 6 and on_click). pointer_over is the hit test: shown, inside
+// the rectangle and inside a clipping parent's.
+bool pointer_over(const ObjectNode*, uint16_t x, uint16_t y);
+void pointer_arrive(ObjectManager*, ObjectNode*);
+void pointer_depart(ObjectManager*, ObjectNode*);
+void pointer_press(ObjectManager*, ObjectNode*);
+void pointer_release(ObjectManager*, ObjectNode*);
+void pointer_click(ObjectManager*, ObjectNode*);
 
 // Read the object out of a user event pushed on hover or press.
 uint8_t  event_object_kind(const SDL_Event* event);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "input/pointer.h"
 #include "objects/index.h"
 #include "objects/placement.h"
 
@@ -88,6 +89,15 @@ ObjectNode* objects_take_top_level(ObjectManager* objects, int32_t id) {
   return node;
 }
 
+void objects_drop_focus(ObjectManager* objects) {
+  ObjectNode* const node = objects->focus;
+  if (!node) return;
+  objects->focus = nullptr;
+  objects->focus_pressed = 0;
+  pointer_set_state(objects, node, STATE_NORMAL);
+  ++objects->draw_changes;
+}
+
 void objects_attach(ObjectManager* objects, int32_t parent_id, int32_t child_id) {
   ObjectNode* const child = find_top_level(objects, child_id);
   if (!child) return refuse_attach();
@@ -107,6 +117,8 @@ void objects_attach(ObjectManager* objects, int32_t parent_id, int32_t child_id)
     child->prev = last;
   }
   index_after_move(objects, child);
+  // Under a hidden parent it is hidden too.
+  if (objects->focus == child && !parent->visible) objects_drop_focus(objects);
   objects_take_reference(objects, child);
   ++objects->tree_changes;
 }
@@ -128,6 +140,7 @@ void objects_remove(ObjectManager* objects, int32_t id) {
     unlink_child(node);
   else
     unlink_top_level(node);
+  if (objects->focus == node) objects_drop_focus(objects);
   index_remove_object(objects, node);
   release_payload(node);
   node->parent = node->prev = node->next = node->first_child = nullptr;
@@ -141,8 +154,15 @@ void objects_query(ObjectManager* objects, uint8_t what, uint8_t which, void* de
     std::memcpy(destination, &objects->current_id, sizeof objects->current_id);
     return;
   }
-  if (what > QUERY_RECORD || which > QUERY_NEIGHBOUR) return;
-  ObjectNode* target = objects_find(objects, int32_t(objects->current_id));
+  if (what == QUERY_ID && which == QUERY_FOCUS) {
+    const uint32_t focus = objects->focus ? objects->focus->id : 0;
+    std::memcpy(destination, &focus, sizeof focus);
+    return;
+  }
+  if (what > QUERY_RECORD || which > QUERY_FOCUS) return;
+  ObjectNode* target = which == QUERY_FOCUS
+                           ? objects->focus
+                           : objects_find(objects, int32_t(objects->current_id));
   if (!target) return;
   if (which == QUERY_NEIGHBOUR) {
     ObjectList* const top = &objects->top_level;

@@ -10,6 +10,7 @@ inline constexpr uint8_t QUERY_KIND = 1;     // destination: uint8_t
 inline constexpr uint8_t QUERY_RECORD = 2;   // destination: ObjectNode
 inline constexpr uint8_t QUERY_CURRENT = 0;
 inline constexpr uint8_t QUERY_NEIGHBOUR = 1;
+inline constexpr uint8_t QUERY_FOCUS = 2;  // which: the focused object; its id 0 when none
 
 ObjectNode* tree_next(ObjectNode*);  // pre-order: parent, its children, the next top-level object
 // Ids below 1 name no object. Every lookup counts as a change of what is drawn (see draw_changes).
@@ -19,6 +20,9 @@ bool tree_shown(const ObjectNode*);
 // Unlinks only: the id table and the pointer's grid still hold the object, for the caller to link
 // it back.
 ObjectNode* objects_take_top_level(ObjectManager*, int32_t id);
+// The focused object stops being focused, silently: no callback, and a hover or press it had goes
+// to normal. For whatever makes it no candidate; nothing when none is focused.
+void objects_drop_focus(ObjectManager*);
 
 // Attaching refuses, with the message, a child that is no top-level object, one that has children,
 // a parent that is itself a child, and an object given as its own parent: the tree keeps one level.

@@ -107,7 +107,11 @@ void objects_show_object(ObjectManager* objects, int32_t id) {
 }
 
 void objects_set_visible(ObjectManager* objects, int32_t id, uint8_t visible) {
-  objects_for_each_target(objects, id, [&](ObjectNode* node) { node->visible = visible ? 1 : 0; });
+  objects_for_each_target(objects, id, [&](ObjectNode* node) {
+    node->visible = visible ? 1 : 0;
+    const ObjectNode* const focus = objects->focus;
+    if (!visible && focus && (focus == node || focus->parent == node)) objects_drop_focus(objects);
+  });
 }
 
 void objects_set_state_borders(ObjectManager* objects, int32_t id, uint8_t normal, uint8_t hover,

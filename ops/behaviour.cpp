@@ -14,6 +14,7 @@ void objects_set_enabled(ObjectManager* objects, int32_t id, uint8_t on) {
     // A click due from the release being handled is not made.
     objects->clicks_due -= node->click_due;
     node->click_due = 0;
+    if (objects->focus == node) objects_drop_focus(objects);
   });
 }
 

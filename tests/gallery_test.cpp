@@ -172,6 +172,41 @@ TEST_F(Gallery, TheToggleHidesAndShowsTheVeil) {
   EXPECT_EQ(result.exit_status, 0) << result.err;
 }
 
+// Real keys, with the pointer over no button: Tab and Down focus the two buttons in turn, each
+// shown in its hover look and announced as the pointer's arrival is; Return presses; Right
+// reaches the toggle and Space clicks it; Escape lets it go.
+TEST_F(Gallery, KeysFocusPressAndClickWhatThePointerDoes) {
+  constexpr Rgba kHoverFill = rgb(255, 240, 150), kNormalFill = rgb(235, 235, 245);
+  // Inside each button, clear of its outline and its text.
+  constexpr int kHideInsideX = 310, kHideInsideY = 212, kSizeInsideX = 490, kSizeInsideY = 302;
+  gallery_->move_to(400, 560);
+  gallery_->xdotool({"key", "Tab"});
+  gallery_->expect_line("pointer on the hide button\n");
+  gallery_->shot_until([&](const Picture& p) {
+    return p.at(kHideInsideX, kHideInsideY) == kHoverFill &&
+           p.at(kSizeInsideX, kSizeInsideY) == kNormalFill;
+  });
+  gallery_->xdotool({"key", "Down"});
+  gallery_->expect_line("pointer on the size button\n");
+  gallery_->shot_until([&](const Picture& p) {
+    return p.at(kHideInsideX, kHideInsideY) == kNormalFill &&
+           p.at(kSizeInsideX, kSizeInsideY) == kHoverFill;
+  });
+  gallery_->xdotool({"key", "Return"});
+  gallery_->expect_line("text size 24\n");
+  gallery_->xdotool({"key", "Right", "space"});
+  gallery_->expect_line("veil hidden\n");
+  gallery_->shot_until([](const Picture& p) { return p.at(kVeiledX, kVeiledY) == kListFill; });
+  gallery_->xdotool({"key", "Escape"});
+  gallery_->shot_until([&](const Picture& p) {
+    return p.at(kSizeInsideX, kSizeInsideY) == kNormalFill &&
+           p.at(kToggleX - 95, kToggleY - 25) == rgb(235, 235, 245);
+  });
+
+  const ChildResult result = close();
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+}
+
 // Resized by the X server, 200 pixels wider and 100 taller: the header and the footer stretch
 // across, the footer keeps to the bottom edge and the robot to the right one.
 TEST_F(Gallery, KeepsItsLayoutWhenResized) {

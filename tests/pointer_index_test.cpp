@@ -1,6 +1,6 @@
 // The indexed pointer handlers against the plain walk over every object that they replace, kept
 // here as the model: random scripts of creations, removals, attaches, group changes, moves,
-// resizes, clips, anchors and pointer events, with callbacks that change the tree in the middle
+// resizes, clips, anchors, focus steps and pointer events, with callbacks that change the tree in the middle
 // of the event, run on one store with each, the two logs compared state by state, event by
 // event, callback by callback.
 #include <SDL.h>
@@ -78,6 +78,26 @@ void motion(ObjectManager* objects, uint16_t x, uint16_t y) {
   objects_end_walk(objects);
 }
 
+bool in_scope(ObjectManager* objects, const ObjectNode* node) {
+  if (!objects->focus_scope) return true;
+  const GroupNode* const group = objects_find_group(objects, objects->focus_scope);
+  return group && std::find(group->members, group->members + group->member_count,
+                            int32_t(node->id)) != group->members + group->member_count;
+}
+
+// A button down focuses the last focusable object under it, in traversal order.
+void focus_pressed(ObjectManager* objects, uint16_t x, uint16_t y) {
+  if (!objects->focus_in_use) return;
+  ObjectNode* hit = nullptr;
+  objects_walk(objects, [&](ObjectNode* node) {
+    if (node->focusable && node->enabled && over(node, x, y) && in_scope(objects, node))
+      hit = node;
+  });
+  if (!hit || hit == objects->focus) return;
+  objects->focus = hit;
+  objects->focus_pressed = 0;
+}
+
 void button(ObjectManager* objects, uint16_t x, uint16_t y, uint8_t type) {
   objects_walk(objects, [&](ObjectNode* node) {
     if (!over(node, x, y)) return;
@@ -86,6 +106,7 @@ void button(ObjectManager* objects, uint16_t x, uint16_t y, uint8_t type) {
     else
       enter(objects, node, STATE_HOVER, USER_EVENT_HOVER, node->on_hover);
   });
+  if (type == SDL_MOUSEBUTTONDOWN) focus_pressed(objects, x, y);
 }
 
 }  // namespace plain
@@ -125,7 +146,8 @@ uint16_t extent() { return uint16_t(roll(6) == 0 ? roll(3000) : roll(kArea / 2))
 
 std::string snapshot() {
   ObjectManager* const objects = run->objects;
-  std::string out = "current " + std::to_string(objects->current_id) + ":";
+  std::string out = "current " + std::to_string(objects->current_id) + " focus " +
+                    std::to_string(objects->focus ? objects->focus->id : 0) + ":";
   char field[64];
   ObjectNode* const end = list_end(&objects->top_level);
   for (ObjectNode* node = list_first(&objects->top_level); node != end; node = tree_next(node)) {
@@ -205,7 +227,7 @@ void give_callbacks(int32_t id) {
 // One operation; in a callback as well as between events.
 void act() {
   ObjectManager* const objects = run->objects;
-  const uint32_t op = roll(16);
+  const uint32_t op = roll(18);
   run->log.push_back("op " + std::to_string(op));
   switch (op) {
     case 0: case 1: case 2: {
@@ -250,6 +272,18 @@ void act() {
       }
       break;
     case 12: case 13: case 14: motion(uint16_t(roll(2 * kArea)), uint16_t(roll(2 * kArea))); break;
+    // Focus moves, activates and drops through the pointer's own steps, and writes states the
+    // index must know of: a state it missed shows at the next pointer event.
+    case 16:
+      switch (roll(3)) {
+        case 0:
+          objects_set_focusable(objects, roll(2) ? pick_handle() : pick_id(), uint8_t(roll(4) != 0));
+          break;
+        case 1: objects_set_focus(objects, roll(4) ? pick_id() : 0); break;
+        default: objects_set_focus_scope(objects, roll(3) ? 0 : pick_handle());
+      }
+      break;
+    case 17: objects_navigate(objects, uint8_t(1 + roll(9))); break;
     default:
       button(uint16_t(roll(2 * kArea)), uint16_t(roll(2 * kArea)),
              roll(2) ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP);

@@ -388,7 +388,9 @@ const QueryCase kQueryCases[] = {
     {"removed current: the id is still written", 6, QUERY_ID, QUERY_CURRENT, Wrote::id, 6},
     {"removed current: no kind", 6, QUERY_KIND, QUERY_CURRENT, Wrote::nothing, 0},
     {"what out of range", B, 3, QUERY_CURRENT, Wrote::nothing, 0},
-    {"which out of range", B, QUERY_ID, 2, Wrote::nothing, 0},
+    {"which out of range", B, QUERY_ID, 3, Wrote::nothing, 0},
+    {"nothing focused: the focus id is 0", B, QUERY_ID, QUERY_FOCUS, Wrote::id, 0},
+    {"nothing focused: no focus kind", B, QUERY_KIND, QUERY_FOCUS, Wrote::nothing, 0},
 };
 
 class Query : public Tree {

@@ -2,10 +2,11 @@
 // application reaches: labels with alignments, a list, panels with a border, an image with
 // translucency, buttons nested in a panel with text offsets and coloured texts, groups, a font
 // size change, the frame rate in the caption, an object hidden and shown from a callback, a
-// toggle that reaches what it controls through its user data, and a layout that keeps its shape
-// when the window is resized: the header and the footer stretched across, the footer on the
-// bottom edge, the robot's panel and the toggle on the right, the long hint clipped to its label,
-// and a list of save slots picked with the pointer and scrolled by the wheel.
+// toggle that reaches what it controls through its user data, keys and a gamepad that reach the
+// same buttons and toggle, and a layout that keeps its shape when the window is resized: the
+// header and the footer stretched across, the footer on the bottom edge, the robot's panel and
+// the toggle on the right, the long hint clipped to its label, and a list of save slots picked
+// with the pointer and scrolled by the wheel.
 #include <SDL.h>
 
 #include <cstdint>
@@ -49,6 +50,9 @@ void on_press() {
     // One font serves every text, so all of them change size.
     g_font_size = g_font_size == 18 ? 24 : 18;
     set_font_size(g_font_size);
+  // Tab, the arrows, Enter or Space and Escape work from the start; a gamepad's hat, stick and
+  // first two buttons once its joysticks are open.
+  enable_gamepad();
     std::printf("text size %d\n", g_font_size);
   }
 }
@@ -119,6 +123,8 @@ void add_button_panel() {
   set_border_colour(buttons, colour(40, 50, 80));
   set_callback(buttons, ON_ENTER, on_enter);
   set_callback(buttons, ON_PRESS, on_press);
+  // Focus arrives as the pointer does: the same callbacks and looks serve the keys.
+  set_focusable(buttons, 1);
 
   set_text(g_hide_button, "Hide the robot");
   set_text(g_size_button, "Text size");
@@ -173,6 +179,8 @@ void add_veil_toggle() {
   set_anchor(toggle, ANCHOR_RIGHT | ANCHOR_TOP);
   set_user_data(toggle, &veil);
   set_callback(toggle, ON_CLICK, on_toggle_click);
+  set_focusable(toggle, 1);
+  set_anchor(toggle, ANCHOR_RIGHT | ANCHOR_TOP);
 }
 
 // The frame rate, once the first second has been counted, in the caption and on a label.
@@ -207,7 +215,7 @@ int main(int argc, char** argv) {
   add_translucent_panels();
   const int32_t hint = create_label(20, 420, 300, 90);
   set_fill_colour(hint, colour(200, 205, 220));
-  set_text(hint, "Hover and press the buttons; click the toggle.");
+  set_text(hint, "Pointer, or keys: Tab, arrows, Enter, Esc.");
   set_text_align(hint, 0, 1);
   set_anchor(hint, ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_TOP);
   set_clip(hint, 1);

@@ -352,7 +352,7 @@ class Interpreter {
           model_.current_id = uint32_t(bytes_.u8() & 1 ? model_.top.front() : model_.top.back());
     }
     objects_->current_id = model_.current_id;
-    const uint8_t what = bytes_.u8() % 4, which = bytes_.u8() % 3, form = bytes_.u8() % 3;
+    const uint8_t what = bytes_.u8() % 4, which = bytes_.u8() % 4, form = bytes_.u8() % 3;
     alignas(ObjectNode) unsigned char out[sizeof(ObjectNode)];
     std::memset(out, 0xA5, sizeof out);
     switch (form) {
@@ -367,6 +367,9 @@ class Interpreter {
     if (what == QUERY_ID && which == QUERY_CURRENT) {
       written = sizeof(uint32_t);
       value = model_.current_id;
+    } else if (what == QUERY_ID && which == QUERY_FOCUS) {
+      // Nothing is made focusable in these streams: the focused id is always 0.
+      written = sizeof(uint32_t);
     } else if (what <= QUERY_RECORD && which <= QUERY_NEIGHBOUR) {
       const int32_t current = int32_t(model_.current_id);
       if (model_.find(current))

@@ -93,11 +93,6 @@ int say_ready_and_wait_for_quit() {
 
 void WindowTest::SetUp() { report_ = open_test_window(); }
 
-namespace {
-
-// Shutting SDL down unloads the GL driver it loaded; leaks the driver keeps until exit would then
-// be reported from an unnamed module, out of reach of the suppressions for system libraries.
-// Windows programs are linked statically: nothing is unloaded.
 void keep_libraries_loaded() {
 #ifndef _WIN32
   dl_iterate_phdr(
@@ -109,8 +104,6 @@ void keep_libraries_loaded() {
       nullptr);
 #endif
 }
-
-}  // namespace
 
 void WindowTest::TearDown() {
   keep_libraries_loaded();

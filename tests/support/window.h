@@ -46,6 +46,11 @@ std::string size_lock();
 // SDL_QUIT. 0 once it came, 3 when SDL's queue failed first.
 int say_ready_and_wait_for_quit();
 
+// Before shutting SDL down: it would unload the GL driver it loaded, and leaks the driver keeps
+// until exit would then be reported from an unnamed module, out of reach of the suppressions for
+// system libraries. Windows programs are linked statically: nothing is unloaded.
+void keep_libraries_loaded();
+
 // A fresh process-wide system with an 800 x 600 window for each test.
 class WindowTest : public testing::Test {
  protected:
