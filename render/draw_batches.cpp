@@ -325,8 +325,8 @@ void queue_flush(DrawQueue* queue, const DrawTargets& targets) {
   queue_reset(queue);
 }
 
-void queue_clear(DrawQueue* queue, bool delete_buffers) {
-  if (queue->vertex_buffer && delete_buffers) {
+void queue_clear(DrawQueue* queue) {
+  if (queue->vertex_buffer) {
     glDeleteBuffers(1, &queue->vertex_buffer);
     glDeleteBuffers(1, &queue->index_buffer);
   }

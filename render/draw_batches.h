@@ -5,5 +5,5 @@
 // Draws every queued command and empties the queue; leaves texturing, the alpha test and blending
 // off, polygons filled and lines 1 wide.
 void queue_flush(DrawQueue*, const DrawTargets&);
-// Deletes the buffers when `delete_buffers` (the context is current); otherwise only forgets them.
-void queue_clear(DrawQueue*, bool delete_buffers);
+// Deletes the buffers, so the context must be current.
+void queue_clear(DrawQueue*);

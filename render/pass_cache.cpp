@@ -19,12 +19,12 @@ void each_text_cache(PassCache* cache, Visit&& visit) {
 
 void render_cache_release() {
   if (!kept) return;
-  each_text_cache(kept, [](TextCache* texts) { text_cache_clear(texts, true); });
+  each_text_cache(kept, [](TextCache* texts) { text_cache_clear(texts); });
   for (TextCache*& texts : kept->font_texts) {
     delete texts;
     texts = nullptr;
   }
-  queue_clear(&kept->queue, true);
+  queue_clear(&kept->queue);
   delete kept;
   kept = nullptr;
 }
@@ -32,7 +32,7 @@ void render_cache_release() {
 void render_cache_bound(int32_t width, int32_t height) {
   PassCache* const cache = pass_cache();
   each_text_cache(cache, [&](TextCache* texts) {
-    text_cache_clear(texts, true);
+    text_cache_clear(texts);
     texts->bound_width = width;
     texts->bound_height = height;
   });
@@ -41,7 +41,7 @@ void render_cache_bound(int32_t width, int32_t height) {
 void render_cache_whole_texts(bool whole) {
   PassCache* const cache = pass_cache();
   each_text_cache(cache, [&](TextCache* texts) {
-    text_cache_clear(texts, true);
+    text_cache_clear(texts);
     texts->whole_only = whole;
   });
 }

@@ -305,7 +305,7 @@ void text_cache_begin_pass(TextCache* cache, uint32_t font_serial, TTF_Font* fon
   ++cache->pass;
   if (cache->font_serial != font_serial) {
     // Released whole: the texts of another font will not be drawn again.
-    text_cache_clear(cache, true);
+    text_cache_clear(cache);
     cache->font_serial = font_serial;
   }
   if (!cache->texture) make_texture(cache);
@@ -385,9 +385,9 @@ bool text_cache_store_texels(TextCache* cache, int32_t w, int32_t h, const uint8
   return true;
 }
 
-void text_cache_clear(TextCache* cache, bool delete_texture) {
+void text_cache_clear(TextCache* cache) {
   forget_texts(cache);
-  if (cache->texture && delete_texture) glDeleteTextures(1, &cache->texture);
+  if (cache->texture) glDeleteTextures(1, &cache->texture);
   cache->texture = 0;
   cache->font_serial = 0;
 }

@@ -119,5 +119,5 @@ const CachedText* text_cache_keep_composed(TextCache*, const char* text, SDL_Col
 // holds glyphs, which only emptying the whole texture lets go.
 bool text_cache_store_texels(TextCache*, int32_t w, int32_t h, const uint8_t* texels, bool pinned,
                              FlushQueued, int32_t* atlas_x, int32_t* atlas_y);
-// Deletes the texture when `delete_texture` (the context is current); otherwise only forgets it.
-void text_cache_clear(TextCache*, bool delete_texture);
+// Forgets every text and deletes the texture, so the context must be current.
+void text_cache_clear(TextCache*);
