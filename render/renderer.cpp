@@ -123,7 +123,8 @@ struct FoundText {
 
 // The text as it is drawn; false when it has no surface.
 bool find_text(Pass* pass, const char* text, SDL_Color colour, FoundText* found) {
-  if (!text[0]) return false;
+  // An empty text has no surface, but for an outline's width, which shows the line styles.
+  if (!text[0] && TTF_GetFontOutline(pass->font) <= 0) return false;
   TextCache* texts = pass->texts;
   const FlushQueued flush = {flush_queued, pass};
   found->cached = text_cache_lookup(texts, text, colour);

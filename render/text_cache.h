@@ -109,7 +109,7 @@ void text_cache_begin_pass(TextCache*, uint32_t font_serial, TTF_Font*);
 // The text as kept, or null when it is not.
 const CachedText* text_cache_lookup(TextCache*, const char* text, SDL_Color);
 // The text as the pass draws it, rendered whole by SDL_ttf when it is not kept; never null. An
-// empty text needs no lookup: it has no surface.
+// empty text in a font without outline needs no lookup: it has no surface.
 const CachedText* text_cache_find(TextCache*, TTF_Font*, const char* text, SDL_Color, FlushQueued);
 // The text laid out from glyphs, kept whole when it was drawn in the last pass too and there is
 // room without evicting what the last two passes drew; null when it is drawn from its glyphs.

@@ -397,9 +397,8 @@ class RenderDiff : public WindowTest {
     }
   }
 
-  // Another font file, with or without kerning, or bold already; other styles, kerning and
-  // hinting of the font in use. No outline: outlined texts keep the whole-string path, and random
-  // scenes with outlines part from the reference on that path for a cause not found yet.
+  // Another font file, with or without kerning, or bold already; other styles, kerning, hinting
+  // and outlines of the font in use.
   static constexpr const char* kFonts[] = {
       "/usr/share/fonts/truetype/nanum/NanumGothic.ttf",
       "/usr/share/fonts/truetype/nanum/NanumGothicCoding.ttf",
@@ -415,10 +414,12 @@ class RenderDiff : public WindowTest {
     if (dice.chance(30)) TTF_SetFontStyle(font, dice.between(0, 15));
     if (dice.chance(15)) TTF_SetFontKerning(font, dice.between(0, 1));
     if (dice.chance(10)) TTF_SetFontHinting(font, dice.between(0, 3));
+    if (dice.chance(10)) TTF_SetFontOutline(font, dice.between(0, 2));
   }
 
   // Further fonts opened (all 15 are taken within a few seeds, after which the same ones come
-  // back), objects' texts moved between them and the manager's, and a further font's style set.
+  // back), objects' texts moved between them and the manager's, and a further font's style and
+  // outline set.
   static void give_fonts(Dice& dice, const std::vector<int32_t>& ids) {
     ObjectManager* objects = manager();
     uint8_t handles[4] = {0, 0, 0, 0};
@@ -428,6 +429,8 @@ class RenderDiff : public WindowTest {
       if (dice.chance(50)) objects_set_object_font(objects, id, dice.one_of(handles));
     if (TTF_Font* font = objects->fonts[dice.between(1, FONT_HANDLES)]; font && dice.chance(30))
       TTF_SetFontStyle(font, dice.between(0, 15));
+    if (TTF_Font* font = objects->fonts[dice.between(1, FONT_HANDLES)]; font && dice.chance(10))
+      TTF_SetFontOutline(font, dice.between(0, 2));
   }
 
   // Clips on and off, moves, new rectangles and anchors, which the next resize applies.
@@ -548,6 +551,38 @@ TEST_F(RenderDiff, FontLooksSetThroughSdlTtfShowInTheNextFrame) {
     EXPECT_EQ(first_difference(changed, draw_with(objects_render, kWhite)), "");
     look.unset(font);
     EXPECT_EQ(first_difference(plain, draw_with(objects_render, kWhite)), "") << "set back";
+  }
+}
+
+// An empty text has no surface in a plain font, but in an outlined one SDL_ttf renders it as wide
+// as the outline's two sides, with the line styles across it: a label's text and a list's line,
+// drawn by both passes alike and kept for the next frame.
+TEST_F(RenderDiff, EmptyTextsInAnOutlinedFontShowTheirLines) {
+  const int32_t label = objects_create(manager(), KIND_LABEL, 20, 20, 200, 60);
+  objects_set_fill_colour(manager(), label, pack_colour(255, 255, 255));
+  objects_set_text(manager(), label, "");
+  const int32_t list = objects_create(manager(), KIND_LIST, 20, 200, 200, 100);
+  objects_add_list_line(manager(), list, "");
+  objects_add_list_line(manager(), list, "Line");
+  constexpr GLfloat kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  TTF_Font* font = manager()->font;
+  for (int style : {TTF_STYLE_NORMAL, TTF_STYLE_UNDERLINE, TTF_STYLE_STRIKETHROUGH}) {
+    TTF_SetFontStyle(font, style);
+    TTF_SetFontOutline(font, 0);
+    const Frame plain = draw_with(objects_render_reference, kWhite);
+    for (int outline : {1, 2}) {
+      SCOPED_TRACE("style " + std::to_string(style) + ", outline " + std::to_string(outline));
+      TTF_SetFontOutline(font, outline);
+      const Frame reference = draw_with(objects_render_reference, kWhite);
+      // The label's rows, 20 to 80 from the top of the 600 rows.
+      const auto label_rows = [](const Frame& f) {
+        return std::vector<uint8_t>(f.pixels.begin() + 520 * 800 * 4, f.pixels.begin() + 580 * 800 * 4);
+      };
+      EXPECT_EQ(label_rows(plain) != label_rows(reference), style != TTF_STYLE_NORMAL)
+          << "the empty label's line";
+      for (const char* frame : {"first", "kept"})
+        EXPECT_EQ(first_difference(reference, draw_with(objects_render, kWhite)), "") << frame;
+    }
   }
 }
 
