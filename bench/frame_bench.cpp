@@ -214,21 +214,28 @@ void frame_render(benchmark::State& state, SceneKind kind, Drawer drawer) {
 // ("Btn " and a number counting on from N + 1, a digit or two longer than the unchanged ones). The
 // texts are written into the buttons as objects_set_text writes them, but through nodes walked
 // once: finding each button by its identifier walks the store, N times over.
-void frame_render_changing(benchmark::State& state) {
-  uint64_t next = uint64_t(state.range(0)) + 1;
+struct NewTexts {
+  uint64_t next;
   std::vector<TextBlock*> blocks;
+  void write() {
+    if (blocks.empty()) {
+      ObjectManager* objects = &g_system->objects;
+      for (ObjectNode* node = list_first(&objects->top_level);
+           node != list_end(&objects->top_level); node = tree_next(node))
+        if (TextBlock* block = text_block(node)) blocks.push_back(block);
+    }
+    for (TextBlock* block : blocks)
+      std::snprintf(block->text, TEXT_FIELD_SIZE, "Btn %llu",
+                    static_cast<unsigned long long>(next++));
+  }
+};
+
+void frame_render_changing(benchmark::State& state) {
+  NewTexts texts{uint64_t(state.range(0)) + 1, {}};
   timed_frames(
       state, SceneKind::text_buttons, Drawer::batched,
-      [&next, &blocks] {
-        if (blocks.empty()) {
-          ObjectManager* objects = &g_system->objects;
-          for (ObjectNode* node = list_first(&objects->top_level);
-               node != list_end(&objects->top_level); node = tree_next(node))
-            if (TextBlock* block = text_block(node)) blocks.push_back(block);
-        }
-        for (TextBlock* block : blocks)
-          std::snprintf(block->text, TEXT_FIELD_SIZE, "Btn %llu",
-                        static_cast<unsigned long long>(next++));
+      [&texts] {
+        texts.write();
         clear_screen();
         glFinish();
       },
@@ -523,6 +530,32 @@ BENCH_MODE(profile_change) {
   for (int i = 0; i < 5; ++i) change_and_pass();
   CALLGRIND_DUMP_STATS_AT("passes");
   CALLGRIND_STOP_INSTRUMENTATION;
+  std::printf("passes 5\n");
+  return 0;
+}
+
+// `--mode profile_changing N`: as profile, batched passes over N text buttons whose texts are all
+// new in every pass.
+BENCH_MODE(profile_changing) {
+  if (argc < 4) return 2;
+  const int n = std::atoi(argv[3]);
+  prepare(SceneKind::text_buttons, n, Drawer::batched);
+  NewTexts texts{uint64_t(n) + 1, {}};
+  // Long enough for the texture to have grown as large as these passes make it.
+  for (int i = 0; i < 10; ++i) {
+    texts.write();
+    one_pass();
+  }
+  CALLGRIND_START_INSTRUMENTATION;
+  CALLGRIND_ZERO_STATS;
+  for (int i = 0; i < 5; ++i) {
+    texts.write();
+    one_pass();
+  }
+  CALLGRIND_DUMP_STATS_AT("passes");
+  CALLGRIND_STOP_INSTRUMENTATION;
+  // The scene's texts are its own no more.
+  current.n = 0;
   std::printf("passes 5\n");
   return 0;
 }

@@ -147,8 +147,8 @@ bool renders_as_placed(TextCache* cache, TTF_Font* font, uint16_t ch, const Glyp
   bool same = layout == GlyphLayout::drawn && is_argb(surface) && surface->w == laid.w &&
               surface->h == laid.h;
   if (same) {
-    std::vector<uint8_t> coverage(size_t(laid.w) * size_t(laid.h), 0);
-    glyph_text_compose(laid, coverage.data());
+    std::vector<uint8_t> coverage(size_t(laid.w) * size_t(laid.h) + kComposeSlack, 0);
+    glyph_text_compose(laid, coverage.data(), {0, 0, laid.w, laid.h});
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     for (int32_t y = 0; y < laid.h && same; ++y) {
       const auto* row = reinterpret_cast<const uint32_t*>(
@@ -202,17 +202,26 @@ Glyph take_glyph(TextCache* cache, TTF_Font* font, uint16_t ch, FlushQueued flus
     glyph.ink_w = ink.w;
     glyph.ink_h = ink.h;
     glyph.coverage = uint32_t(store->coverage.size());
-    for (int32_t y = ink.y; y < ink.y + ink.h; ++y)
-      for (int32_t x = ink.x; x < ink.x + ink.w; ++x)
-        store->coverage.push_back(alpha_at(surface, x, y));
+    const int32_t stride = coverage_stride(ink.w);
+    store->coverage.resize(store->coverage.size() + size_t(stride) * size_t(ink.h), 0);
+    uint8_t* row = store->coverage.data() + glyph.coverage;
+    for (int32_t y = ink.y; y < ink.y + ink.h; ++y, row += stride)
+      for (int32_t x = 0; x < ink.w; ++x) row[x] = alpha_at(surface, ink.x + x, y);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   SDL_FreeSurface(surface);
   if (!argb) return glyph;
-  if (glyph.ink_w && !text_cache_store_texels(cache, glyph.ink_w, glyph.ink_h,
-                                              store->coverage.data() + glyph.coverage, true, flush,
-                                              &glyph.atlas_x, &glyph.atlas_y))
-    return glyph;
+  if (glyph.ink_w) {
+    std::vector<uint8_t> packed(size_t(glyph.ink_w) * size_t(glyph.ink_h));
+    for (int32_t y = 0; y < glyph.ink_h; ++y)
+      std::memcpy(packed.data() + size_t(y) * size_t(glyph.ink_w),
+                  store->coverage.data() + glyph.coverage +
+                      size_t(y) * size_t(coverage_stride(glyph.ink_w)),
+                  size_t(glyph.ink_w));
+    if (!text_cache_store_texels(cache, glyph.ink_w, glyph.ink_h, packed.data(), true, flush,
+                                 &glyph.atlas_x, &glyph.atlas_y))
+      return glyph;
+  }
   glyph.usable = renders_as_placed(cache, font, ch, &glyph);
   return glyph;
 }
@@ -248,9 +257,12 @@ GlyphLayout place(GlyphStore* store, TTF_Font* font, const Glyph* const* glyphs,
   const bool kern = variant.kerning != 0;
   int32_t x = 0, minx = 0, maxx = 0, miny = 0;
   uint32_t prev = 0;
+  // Where each glyph starts, kerned, for the glyph loop, which steps as the sizing loop does.
+  store->starts.resize(count);
   for (size_t i = 0; i < count; ++i) {
     const Glyph& glyph = *glyphs[i];
     if (kern && prev && glyph.index) x += kerning(store, font, prev, glyph.index);
+    store->starts[i] = x;
     minx = std::min(minx, x + glyph.minx);
     maxx = std::max(maxx, x + std::max(glyph.advance, glyph.maxx));
     x += glyph.advance;
@@ -264,16 +276,13 @@ GlyphLayout place(GlyphStore* store, TTF_Font* font, const Glyph* const* glyphs,
   if (!out->w) return GlyphLayout::none;
 
   store->pieces.clear();
-  int32_t xstart = 0, reach = INT32_MIN;
-  prev = 0;
+  int32_t reach = INT32_MIN;
+  // The glyph loop moves the whole string right by a first glyph's negative left bearing.
+  const int32_t shift = glyphs[0]->minx < 0 ? -glyphs[0]->minx : 0;
   for (size_t i = 0; i < count; ++i) {
     const Glyph& glyph = *glyphs[i];
-    if (kern && prev && glyph.index) xstart += kerning(store, font, prev, glyph.index);
-    if (i == 0 && glyph.minx < 0) xstart -= glyph.minx;
-    prev = glyph.index;
-    const int32_t gx = xstart + glyph.minx + glyph.ink_x;
+    const int32_t gx = store->starts[i] + shift + glyph.minx + glyph.ink_x;
     const int32_t gy = store->ascent - glyph.maxy + glyph.ink_y;
-    xstart += glyph.advance;
     // Rows above and below the surface are skipped; columns past its sides wrap into the rows
     // next to theirs.
     const int32_t first = std::max(0, -gy), last = std::min(glyph.ink_h, out->h - gy);
@@ -285,8 +294,9 @@ GlyphLayout place(GlyphStore* store, TTF_Font* font, const Glyph* const* glyphs,
                               last - first,
                               glyph.atlas_x,
                               glyph.atlas_y + first,
-                              store->coverage.data() + glyph.coverage + size_t(first) * glyph.ink_w,
-                              glyph.ink_w};
+                              store->coverage.data() + glyph.coverage +
+                                  size_t(first) * size_t(coverage_stride(glyph.ink_w)),
+                              coverage_stride(glyph.ink_w)};
     if (piece.x < reach)
       for (const GlyphPiece& other : store->pieces)
         if (cover_together(piece, other)) return GlyphLayout::whole;
@@ -367,17 +377,30 @@ GlyphLayout glyph_text_lay_out(TextCache* cache, TTF_Font* font, const char* tex
   return layout;
 }
 
-void glyph_text_compose(const GlyphText& laid, uint8_t* coverage) {
+void glyph_text_compose(const GlyphText& laid, uint8_t* coverage, InkBox area) {
+  const size_t stride = size_t(area.w);
+  // ORed in, as SDL_ttf writes glyphs.
   for (uint32_t i = 0; i < laid.count; ++i) {
     const GlyphPiece& piece = laid.pieces[i];
-    for (int32_t y = 0; y < piece.h; ++y) {
-      uint8_t* row = coverage + size_t(piece.y + y) * size_t(laid.w) + size_t(piece.x);
-      const uint8_t* from = piece.coverage + size_t(y) * size_t(piece.stride);
-      for (int32_t x = 0; x < piece.w; ++x) row[x] |= from[x];
+    uint8_t* to = coverage + size_t(piece.y - area.y) * stride + size_t(piece.x - area.x);
+    const uint8_t* from = piece.coverage;
+    // Sixteen columns at a time, down the rows: past the piece's width its rows hold zeros, which
+    // change nothing.
+    for (int32_t x = 0; x < piece.w; x += 16) {
+      uint8_t* out = to + x;
+      const uint8_t* in = from + x;
+      for (int32_t y = 0; y < piece.h; ++y, out += stride, in += piece.stride) {
+        uint64_t have[2], taken[2];
+        std::memcpy(have, out, 16);
+        std::memcpy(taken, in, 16);
+        have[0] |= taken[0];
+        have[1] |= taken[1];
+        std::memcpy(out, have, 16);
+      }
     }
   }
   for (int line = 0; line < 2; ++line)
     if (laid.line_rows[line])
-      std::memset(coverage + size_t(laid.line_y[line]) * size_t(laid.w), 0xFF,
-                  size_t(laid.line_rows[line]) * size_t(laid.w));
+      std::memset(coverage + size_t(laid.line_y[line] - area.y) * stride, 0xFF,
+                  size_t(laid.line_rows[line]) * stride);
 }

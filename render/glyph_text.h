@@ -21,9 +21,16 @@ struct Glyph {
   // The part of its pixmap with coverage, within the columns SDL_ttf copies into a string.
   int32_t ink_x, ink_y, ink_w, ink_h;
   int32_t atlas_x, atlas_y;  // where that part lies in the texture
-  uint32_t coverage;         // its bytes in GlyphStore::coverage, ink_w a row
+  uint32_t coverage;         // its bytes in GlyphStore::coverage, coverage_stride(ink_w) a row
   bool usable;               // false: a text with it keeps the whole-string path
 };
+
+// A glyph's rows of coverage are padded with zeros to a multiple of sixteen bytes, which texts
+// are composed by.
+constexpr int32_t coverage_stride(int32_t w) { return (w + 15) & ~15; }
+// What a composed text's coverage holds past its last row: the last rows are written up to
+// fifteen bytes beyond their ends.
+constexpr size_t kComposeSlack = 16;
 
 // A glyph's share of a text: the rectangle it changes, in the surface's top-left coordinates.
 struct GlyphPiece {
@@ -75,6 +82,7 @@ struct GlyphStore {
   int32_t underline_y, line_height, underline_bottom;
   std::vector<GlyphPiece> pieces;  // of the text last laid out
   std::vector<const Glyph*> line;  // its glyphs
+  std::vector<int32_t> starts;     // where each starts, kerned
   // How texts were drawn, for the record.
   uint64_t drawn_texts, whole_texts;
 };
@@ -103,5 +111,7 @@ void glyph_store_clear(GlyphStore*);
 // Lays the text out from glyphs; `flush` is asked before a texel in use could be overwritten.
 GlyphLayout glyph_text_lay_out(TextCache*, TTF_Font*, const char* text, FlushQueued,
                                GlyphText* out);
-// Writes the text's coverage, w x h bytes, as SDL_ttf's surface holds it in its alpha.
-void glyph_text_compose(const GlyphText&, uint8_t* coverage);
+// Writes the text's coverage within `area` of its surface (area.w bytes a row, and
+// kComposeSlack more after the last), which holds zeros, as SDL_ttf's surface holds it in its
+// alpha; the area holds every piece and line.
+void glyph_text_compose(const GlyphText&, uint8_t* coverage, InkBox area);

@@ -46,6 +46,14 @@ void render_cache_whole_texts(bool whole) {
   });
 }
 
+void render_cache_glyph_pieces(bool pieces) {
+  PassCache* const cache = pass_cache();
+  each_text_cache(cache, [&](TextCache* texts) {
+    text_cache_clear(texts);
+    texts->pieces_only = pieces;
+  });
+}
+
 GlyphTextCounts render_cache_glyph_counts() {
   GlyphTextCounts counts = {0, 0};
   if (!kept) return counts;
@@ -68,6 +76,7 @@ TextCache* pass_cache_font_texts(PassCache* cache, uint8_t handle) {
     texts->bound_width = cache->texts.bound_width;
     texts->bound_height = cache->texts.bound_height;
     texts->whole_only = cache->texts.whole_only;
+    texts->pieces_only = cache->texts.pieces_only;
   }
   return texts;
 }

@@ -15,6 +15,9 @@ void render_cache_bound(int32_t width, int32_t height);
 // Draws every text whole, as SDL_ttf renders it, and empties the cache; for tests of the texts
 // kept whole.
 void render_cache_whole_texts(bool);
+// Draws every text that glyphs can draw glyph by glyph, as a full texture leaves them, and empties
+// the cache; for tests of the glyphs' placement.
+void render_cache_glyph_pieces(bool);
 // How many texts, since the cache was made, were drawn from glyphs, and how many were laid out
 // and kept the whole-string path.
 struct GlyphTextCounts {

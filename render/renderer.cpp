@@ -37,10 +37,14 @@ DrawTargets targets_of(const Pass* pass) {
   return {texts.texture, texts.width, texts.height, kSolidTexelX, kSolidTexelY, pass->font};
 }
 
-void flush_queued(void* context) {
-  Pass* pass = static_cast<Pass*>(context);
+// Draws what is queued, all of it from the texture of the font in use, once the texels of the
+// texts composed meanwhile are in it.
+void flush(Pass* pass) {
+  text_cache_upload(pass->texts);
   queue_flush(&pass->kept->queue, targets_of(pass));
 }
+
+void flush_queued(void* context) { flush(static_cast<Pass*>(context)); }
 
 void set_colour(Pass* pass, uint32_t colour, float alpha = 1.0f) {
   pass->colour[0] = channel(colour, 0);
@@ -189,7 +193,7 @@ void queue_text(Pass* pass, const FoundText& found, Anchor anchor, const char* t
 // texture it was queued with.
 void use_font_of(Pass* pass, const ObjectNode* node) {
   if (node->font == pass->font_handle) return;
-  queue_flush(&pass->kept->queue, targets_of(pass));
+  flush(pass);
   pass->font_handle = node->font;
   pass->font = object_font(pass->objects, node);
   pass->texts = node->font ? pass_cache_font_texts(pass->kept, node->font) : &pass->kept->texts;
@@ -303,7 +307,7 @@ void objects_render(ObjectManager* objects) {
   for (ObjectNode* node = list_first(&objects->top_level); node != end; node = tree_next(node))
     if (tree_shown(node)) draw_object(&pass, node);
 
-  queue_flush(&kept->queue, targets_of(&pass));
+  flush(&pass);
   if (pass.any_text) glPixelZoom(1.0f, -1.0f);
   glColor4fv(pass.colour);
   kept->last_window = {0, 0, pass.W, pass.H};

@@ -4,6 +4,7 @@
 #include <GL/glext.h>  // GL 1.2 and later: Windows' GL/gl.h stops at 1.1
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -79,6 +80,9 @@ void forget_texts(TextCache* cache) {
   cache->shelves.clear();
   cache->loose_texts = 0;
   cache->next_shelf_y = kReservedRows;
+  cache->pending.clear();
+  cache->pending_texels.clear();
+  cache->last_shelf.clear();
   glyph_store_clear(&cache->glyphs);
 }
 
@@ -110,9 +114,12 @@ enum class Evict : uint8_t {
   stale,  // only a shelf of texts that neither this pass nor the last one drew
 };
 
-// The shelf that takes a w x h part, made room for when needed; kNoShelf when nothing can hold it.
 uint32_t shelf_for(TextCache* cache, int32_t w, int32_t h, bool pinned, Evict evict,
-                   FlushQueued flush) {
+                   FlushQueued flush);
+
+// The shelf that takes a w x h part, made room for when needed; kNoShelf when nothing can hold it.
+uint32_t find_shelf(TextCache* cache, int32_t w, int32_t h, bool pinned, Evict evict,
+                    FlushQueued flush) {
   const int32_t height = shelf_height_for(h);
   if (w > cache->width || height > cache->max_height - kReservedRows) return kNoShelf;
   for (uint32_t i = 0; i < cache->shelves.size(); ++i)
@@ -155,6 +162,23 @@ uint32_t shelf_for(TextCache* cache, int32_t w, int32_t h, bool pinned, Evict ev
   drop_loose_texts(cache);
   forget_texts(cache);
   return shelf_for(cache, w, h, pinned, evict, flush);
+}
+
+// find_shelf, tried first on the shelf that took the last part of the same kind: texts drawn one
+// after another mostly share a height, and a texture full of shelves is not walked for each.
+uint32_t shelf_for(TextCache* cache, int32_t w, int32_t h, bool pinned, Evict evict,
+                   FlushQueued flush) {
+  const size_t kind = size_t(shelf_height_for(h) / kShelfStep) * 2 + pinned;
+  if (kind < cache->last_shelf.size()) {
+    const uint32_t last = cache->last_shelf[kind];
+    if (last < cache->shelves.size() && shelf_takes(cache->shelves[last], cache->width, w, h, pinned))
+      return last;
+  }
+  const uint32_t found = find_shelf(cache, w, h, pinned, evict, flush);
+  if (found == kNoShelf) return found;
+  if (kind >= cache->last_shelf.size()) cache->last_shelf.resize(kind + 1, kNoShelf);
+  cache->last_shelf[kind] = found;
+  return found;
 }
 
 // The part of the surface that changes pixels, when every texel carries the text's own colour and
@@ -259,39 +283,22 @@ uint32_t pack(SDL_Color colour) {
   return uint32_t(colour.r) | uint32_t(colour.g) << 8 | uint32_t(colour.b) << 16;
 }
 
-// Open addressing over a power-of-two table; 0 marks an empty slot.
-bool seen_in(const std::vector<uint64_t>& table, uint64_t hash) {
-  if (table.empty()) return false;
-  const size_t mask = table.size() - 1;
-  for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    if (table[i] == hash) return true;
-    if (!table[i]) return false;
-  }
-}
-
-void add_seen(std::vector<uint64_t>& table, uint64_t hash) {
-  const size_t mask = table.size() - 1;
-  for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    if (table[i] == hash) return;
-    if (!table[i]) {
-      table[i] = hash;
-      return;
-    }
-  }
-}
-
-// Notes the text as drawn from glyphs in this pass; whether it was in the last one too.
-bool seen_before(TextCache* cache, const char* text, uint32_t packed) {
-  const uint64_t hash = uint64_t(TextKeyHash{}(TextKeyView{text, packed, cache->look})) | 1;
-  if (size_t(cache->seen_now_count + 1) * 2 > cache->seen_now.size()) {
-    std::vector<uint64_t> larger(std::max<size_t>(1024, cache->seen_now.size() * 2), 0);
-    for (uint64_t kept : cache->seen_now)
-      if (kept) add_seen(larger, kept);
-    cache->seen_now.swap(larger);
-  }
-  add_seen(cache->seen_now, hash);
-  ++cache->seen_now_count;
-  return seen_in(cache->seen_before, hash);
+// The box of the text's pieces and lines: what it may cover. Texels of no coverage within it
+// leave what is under them, as those of a glyph's own box do.
+InkBox composed_box(const GlyphText& laid) {
+  int32_t x0 = laid.w, y0 = laid.h, x1 = 0, y1 = 0;
+  const auto take = [&](int32_t x, int32_t y, int32_t w, int32_t h) {
+    x0 = std::min(x0, x);
+    y0 = std::min(y0, y);
+    x1 = std::max(x1, x + w);
+    y1 = std::max(y1, y + h);
+  };
+  for (uint32_t i = 0; i < laid.count; ++i)
+    take(laid.pieces[i].x, laid.pieces[i].y, laid.pieces[i].w, laid.pieces[i].h);
+  for (int line = 0; line < 2; ++line)
+    if (laid.line_rows[line]) take(0, laid.line_y[line], laid.w, laid.line_rows[line]);
+  if (x0 >= x1 || y0 >= y1) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace
@@ -311,9 +318,6 @@ void text_cache_begin_pass(TextCache* cache, uint32_t font_serial, TTF_Font* fon
   if (!cache->texture) make_texture(cache);
   // The application sets the font's look between passes, never within one.
   cache->look = look_of(font);
-  cache->seen_before.swap(cache->seen_now);
-  std::fill(cache->seen_now.begin(), cache->seen_now.end(), 0);
-  cache->seen_now_count = 0;
 }
 
 const CachedText* text_cache_lookup(TextCache* cache, const char* text, SDL_Color colour) {
@@ -332,16 +336,9 @@ const CachedText* text_cache_find(TextCache* cache, TTF_Font* font, const char* 
 
 const CachedText* text_cache_keep_composed(TextCache* cache, const char* text, SDL_Color colour,
                                            const GlyphText& laid, FlushQueued flush) {
-  const uint32_t packed = pack(colour);
-  if (!seen_before(cache, text, packed) || cache->full_in_pass == cache->pass) return nullptr;
-  cache->staging.assign(size_t(laid.w) * size_t(laid.h), 0);
-  glyph_text_compose(laid, cache->staging.data());
+  if (cache->full_in_pass == cache->pass || cache->pieces_only) return nullptr;
   CachedText entry{TextForm::atlas, laid.w, laid.h, 0, 0, 0, 0, 0, 0, kNoShelf, nullptr, nullptr};
-  // As find_ink finds it in the surface: the inked part, whatever the colour.
-  const uint8_t* composed = cache->staging.data();
-  const InkBox ink = ink_box(laid.w, laid.h, [composed, &laid](int32_t x, int32_t y) {
-    return composed[size_t(y) * size_t(laid.w) + size_t(x)] != 0;
-  });
+  const InkBox ink = composed_box(laid);
   if (ink.w) {
     entry.ink_x = ink.x;
     entry.ink_y = ink.y;
@@ -360,17 +357,53 @@ const CachedText* text_cache_keep_composed(TextCache* cache, const char* text, S
     entry.atlas_x = shelf.used;
     entry.atlas_y = shelf.y;
     shelf.used += entry.ink_w;
-    // The inked rows, packed to their own width.
-    uint8_t* out = cache->staging.data();
-    for (int32_t y = ink.y; y < ink.y + ink.h; ++y)
-      out = std::copy_n(cache->staging.data() + size_t(y) * size_t(laid.w) + size_t(ink.x),
-                        entry.ink_w, out);
-    upload_texels(cache, entry.atlas_x, entry.atlas_y, entry.ink_w, entry.ink_h,
-                  cache->staging.data());
+    const size_t offset = cache->pending_texels.size();
+    const size_t size = size_t(ink.w) * size_t(ink.h);
+    cache->pending_texels.resize(offset + size + kComposeSlack);
+    glyph_text_compose(laid, cache->pending_texels.data() + offset, ink);
+    cache->pending_texels.resize(offset + size);
+    cache->pending.push_back({entry.atlas_x, entry.atlas_y, ink.w, ink.h, offset});
   } else if (cache->loose_texts >= kMostLooseTexts) {
     return nullptr;
   }
-  return add_entry(cache, text, packed, entry);
+  return add_entry(cache, text, pack(colour), entry);
+}
+
+void text_cache_upload(TextCache* cache) {
+  if (cache->pending.empty()) return;
+  const PackedRows packed;
+  glBindTexture(GL_TEXTURE_2D, cache->texture);
+  const std::vector<TextCache::Pending>& pending = cache->pending;
+  for (size_t first = 0, last = 0; first < pending.size(); first = last) {
+    // Texts side by side on one shelf go up as one block as tall as the tallest; the rows under
+    // the others belong to their columns of the shelf, which nothing else uses.
+    int32_t h = pending[first].h;
+    for (last = first + 1; last < pending.size() && pending[last].atlas_y == pending[first].atlas_y &&
+                           pending[last].atlas_x == pending[last - 1].atlas_x + pending[last - 1].w;
+         ++last)
+      h = std::max(h, pending[last].h);
+    const int32_t x0 = pending[first].atlas_x;
+    const int32_t w = pending[last - 1].atlas_x + pending[last - 1].w - x0;
+    const uint8_t* texels = cache->pending_texels.data() + pending[first].offset;
+    if (last - first > 1) {
+      cache->staging.resize(size_t(w) * size_t(h));
+      for (size_t i = first; i < last; ++i) {
+        const TextCache::Pending& text = pending[i];
+        const uint8_t* from = cache->pending_texels.data() + text.offset;
+        uint8_t* to = cache->staging.data() + size_t(text.atlas_x - x0);
+        for (int32_t y = 0; y < h; ++y, to += w)
+          if (y < text.h)
+            std::memcpy(to, from + size_t(y) * size_t(text.w), size_t(text.w));
+          else
+            std::memset(to, 0, size_t(text.w));
+      }
+      texels = cache->staging.data();
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x0, pending[first].atlas_y, w, h, GL_ALPHA, GL_UNSIGNED_BYTE,
+                    texels);
+  }
+  cache->pending.clear();
+  cache->pending_texels.clear();
 }
 
 bool text_cache_store_texels(TextCache* cache, int32_t w, int32_t h, const uint8_t* texels,

@@ -1,7 +1,8 @@
 // render/text_cache.h (internal): texts kept as their coverage in one alpha-only texture, packed
 // on shelves, bounded in size and evicted a shelf at a time, least recently used first: a text
-// drawn again in the next pass is composed from its glyphs (which the texture keeps too, on
-// shelves of their own that are never evicted) and kept whole; a text that glyphs cannot draw is
+// is composed from its glyphs (which the texture keeps too, on shelves of their own that are
+// never evicted) and kept whole the first time it is drawn, and its texels go to the texture with
+// those of its neighbours on the shelf before the pass draws; a text that glyphs cannot draw is
 // rendered by SDL_ttf once per (font, look, text, colour). The whole cache goes when the font
 // changes.
 #pragma once
@@ -78,16 +79,24 @@ struct TextCache {
   int32_t width, height, max_height;
   int32_t bound_width, bound_height;  // for tests; 0 for the usual bound
   bool whole_only;                    // for tests: no text is drawn from glyphs
+  bool pieces_only;                   // for tests: no text drawn from glyphs is kept whole
   int32_t next_shelf_y;
   uint32_t pass;  // counts passes, so shelves tell which were used in this one
   uint32_t loose_texts;  // entries of the none and pixels forms, which hold no texels
   std::vector<Shelf> shelves;
   std::unordered_map<TextKey, CachedText, TextKeyHash, TextKeyEqual> texts;
   std::vector<uint8_t> staging;  // coverage on its way to the texture
-  // Hashes of the texts drawn from glyphs in the last pass and in this one (0: empty slot): a
-  // text met again is kept whole.
-  std::vector<uint64_t> seen_before, seen_now;
-  uint32_t seen_now_count;
+  // Texts composed since the last upload: their texels, each text's rows packed to its width,
+  // and where they go, in the order they were placed, so neighbours on a shelf go up together.
+  struct Pending {
+    int32_t atlas_x, atlas_y, w, h;
+    size_t offset;
+  };
+  std::vector<Pending> pending;
+  std::vector<uint8_t> pending_texels;
+  // By shelf height and pinning, the shelf that took the last part of that kind: it has room for
+  // the next one most often.
+  std::vector<uint32_t> last_shelf;
   uint32_t full_in_pass;  // no room was left for keeping texts whole in this pass
   uint64_t look;          // the font's, as this pass draws with it
   GlyphStore glyphs;
@@ -111,10 +120,14 @@ const CachedText* text_cache_lookup(TextCache*, const char* text, SDL_Color);
 // The text as the pass draws it, rendered whole by SDL_ttf when it is not kept; never null. An
 // empty text in a font without outline needs no lookup: it has no surface.
 const CachedText* text_cache_find(TextCache*, TTF_Font*, const char* text, SDL_Color, FlushQueued);
-// The text laid out from glyphs, kept whole when it was drawn in the last pass too and there is
-// room without evicting what the last two passes drew; null when it is drawn from its glyphs.
+// The text laid out from glyphs, kept whole when there is room without evicting what the last
+// two passes drew; null when it is drawn from its glyphs. Its texels reach the texture at the
+// next text_cache_upload.
 const CachedText* text_cache_keep_composed(TextCache*, const char* text, SDL_Color,
                                            const GlyphText&, FlushQueued);
+// Sends the texels of the texts composed since the last call to the texture: before anything
+// queued is drawn.
+void text_cache_upload(TextCache*);
 // Room for w x h texels, which `texels` (w a row) fill; false when there is none. Pinned room
 // holds glyphs, which only emptying the whole texture lets go.
 bool text_cache_store_texels(TextCache*, int32_t w, int32_t h, const uint8_t* texels, bool pinned,

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -681,8 +682,8 @@ TEST_F(RenderDiff, CoversHideOnlyWhatLiesWhollyUnderThem) {
 }
 
 // Single texts chosen to meet each rule by which SDL_ttf places glyphs in a string, drawn in a
-// colour and in black, from glyphs in the first frame and kept whole in the next; or on the
-// whole-string path where glyphs cannot draw them.
+// colour and in black, composed from glyphs and kept whole in the first frame, and drawn glyph by
+// glyph, as a full texture leaves them; or on the whole-string path where glyphs cannot draw them.
 TEST_F(RenderDiff, EachPlacementRuleMatchesTheWholeString) {
   enum class Path { glyphs, whole, none };
   struct Case {
@@ -719,8 +720,10 @@ TEST_F(RenderDiff, EachPlacementRuleMatchesTheWholeString) {
       {"cut short at the end", "NanumGothic.ttf", 0, 1, "ab\xed\x95", Path::whole},
   };
   constexpr GLfloat kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  for (const bool pieces : {false, true})
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + (pieces ? ", glyph by glyph" : ", composed"));
+    render_cache_glyph_pieces(pieces);
     const std::string path = std::string("/usr/share/fonts/truetype/nanum/") + c.font;
     objects_set_font_file(manager(), path.c_str());
     TTF_SetFontStyle(manager()->font, c.style);
@@ -734,13 +737,14 @@ TEST_F(RenderDiff, EachPlacementRuleMatchesTheWholeString) {
     const uint8_t colour[3] = {200, 30, 90};
     std::copy_n(colour, 3, text_block(objects_find(manager(), ids[1]))->text_colour);
     const Frame reference = draw_with(objects_render_reference, kWhite);
-    // Laid out in the first two frames, kept whole at the end of the second.
+    // Laid out in the first frame and kept whole, or laid out in every frame.
     for (int frame = 0; frame < 3; ++frame) {
       SCOPED_TRACE("frame " + std::to_string(frame));
       const GlyphTextCounts before = render_cache_glyph_counts();
       EXPECT_EQ(first_difference(reference, draw_with(objects_render, kWhite)), "");
       const GlyphTextCounts after = render_cache_glyph_counts();
-      EXPECT_EQ(after.drawn - before.drawn, c.path == Path::glyphs && frame < 2 ? 2u : 0u);
+      EXPECT_EQ(after.drawn - before.drawn,
+                c.path == Path::glyphs && (pieces || frame < 1) ? 2u : 0u);
       EXPECT_EQ(after.whole - before.whole, c.path == Path::whole && frame < 1 ? 2u : 0u);
     }
     for (int32_t id : ids) objects_remove(manager(), id);
@@ -771,12 +775,14 @@ TEST_F(RenderDiff, HowOftenTextsKeepTheWholeString) {
     gallery.texts.push_back(std::to_string(fps) + " / 60 fps");
   Set random = {"random Hangul and ASCII", {}, {22}};
   Dice dice(7);
-  for (int i = 0; i < 1000; ++i) {
+  // Distinct, as the others are: a text met again is found kept.
+  std::set<std::string> made;
+  while (random.texts.size() < 1000) {
     std::string text;
     for (int length = dice.between(1, 12); length > 0; --length)
       text += dice.chance(25) ? std::string(dice.one_of(kSyllables))
                               : std::string(1, char(dice.between(' ', '~')));
-    random.texts.push_back(text);
+    if (made.insert(text).second) random.texts.push_back(text);
   }
   constexpr GLfloat kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   for (const Set* set : {&demo, &gallery, &random}) {
@@ -824,6 +830,15 @@ TEST_F(RenderDiff, ClippedAndMovedSeeds1To60) { run_seeds(1, 60, true); }
 TEST_F(RenderDiff, ClippedAndMovedSeeds61To120) { run_seeds(61, 60, true); }
 TEST_F(RenderDiff, SeveralFontsSeeds1To50) { run_seeds(1, 50, false, true); }
 TEST_F(RenderDiff, SeveralFontsClippedSeeds51To100) { run_seeds(51, 50, true, true); }
+// Texts drawn glyph by glyph, as a full texture leaves the texts it cannot keep.
+TEST_F(RenderDiff, GlyphByGlyphSeeds4001To4040) {
+  render_cache_glyph_pieces(true);
+  run_seeds(4001, 40);
+}
+TEST_F(RenderDiff, GlyphByGlyphClippedSeeds4041To4080) {
+  render_cache_glyph_pieces(true);
+  run_seeds(4041, 40, true);
+}
 TEST_F(RenderDiff, ClippedAndMovedWithASmallTextTexture) {
   render_cache_bound(256, 64);
   run_seeds(3001, 40, true);

@@ -455,11 +455,11 @@ TEST_F(BatchedText, FullTextureKeepsWhatIsInUse) {
       size_t renders;  // by SDL_ttf: new glyphs
     };
     constexpr Frame kFrames[] = {
-        {0b0111, 3, 7},                                // "B", "t", "n", " ", "1", "2", "3"
-        {0b0111, 3, 0},                                // two kept whole, no room for the third
-        {0b0111, 1, 0}, {0b0111, 1, 0}, {0b0111, 1, 0},  // the third from glyphs, nothing evicted
-        {0b1100, 2, 1},                                // "o"; the first two drawn no more
-        {0b1100, 2, 0}, {0b1100, 0, 0},                // their shelves taken by the other two
+        // "B", "t", "n", " ", "1", "2", "3"; two kept whole, no room for the third
+        {0b0111, 3, 7},
+        {0b0111, 1, 0}, {0b0111, 1, 0}, {0b0111, 1, 0}, {0b0111, 1, 0},  // nothing evicted
+        {0b1100, 2, 1},                  // "o"; the first two drawn no more
+        {0b1100, 2, 0}, {0b1100, 0, 0},  // their shelves taken by the other two
     };
     for (size_t i = 0; i < std::size(kFrames); ++i) {
       SCOPED_TRACE("frame " + std::to_string(i));
