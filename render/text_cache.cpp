@@ -103,8 +103,11 @@ void drop_loose_texts(TextCache* cache) {
 
 int32_t shelf_height_for(int32_t h) { return (h + kShelfStep - 1) / kShelfStep * kShelfStep; }
 
-bool shelf_takes(const Shelf& shelf, int32_t width, int32_t w, int32_t h, bool pinned) {
-  return shelf.pinned == pinned && shelf.height >= h &&
+// A shelf of texts takes more only in a pass that drew it: texts that go on being drawn would keep
+// the others beside them from ever growing stale, and the shelf from being emptied.
+bool shelf_takes(const Shelf& shelf, int32_t width, int32_t w, int32_t h, bool pinned,
+                 uint32_t pass) {
+  return shelf.pinned == pinned && (pinned || shelf.last_pass == pass) && shelf.height >= h &&
          shelf.height < shelf_height_for(h) + kShelfStep && width - shelf.used >= w;
 }
 
@@ -123,7 +126,7 @@ uint32_t find_shelf(TextCache* cache, int32_t w, int32_t h, bool pinned, Evict e
   const int32_t height = shelf_height_for(h);
   if (w > cache->width || height > cache->max_height - kReservedRows) return kNoShelf;
   for (uint32_t i = 0; i < cache->shelves.size(); ++i)
-    if (shelf_takes(cache->shelves[i], cache->width, w, h, pinned)) return i;
+    if (shelf_takes(cache->shelves[i], cache->width, w, h, pinned, cache->pass)) return i;
 
   if (cache->next_shelf_y + height > cache->height &&
       cache->next_shelf_y + height <= cache->max_height)
@@ -171,7 +174,8 @@ uint32_t shelf_for(TextCache* cache, int32_t w, int32_t h, bool pinned, Evict ev
   const size_t kind = size_t(shelf_height_for(h) / kShelfStep) * 2 + pinned;
   if (kind < cache->last_shelf.size()) {
     const uint32_t last = cache->last_shelf[kind];
-    if (last < cache->shelves.size() && shelf_takes(cache->shelves[last], cache->width, w, h, pinned))
+    if (last < cache->shelves.size() &&
+        shelf_takes(cache->shelves[last], cache->width, w, h, pinned, cache->pass))
       return last;
   }
   const uint32_t found = find_shelf(cache, w, h, pinned, evict, flush);

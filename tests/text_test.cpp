@@ -411,18 +411,18 @@ TEST_F(BatchedText, KeptTextsAreEvictedLeastRecentlyUsedFirst) {
   for (const char* text : kTexts)
     labels.push_back(with_text(white(create_label(0, 0, 300, 40)), text, 0, 0));
   struct Frame {
-    int shown;       // the one label drawn
-    size_t renders;  // texts SDL_ttf renders for it
+    uint32_t shown;  // bits of the labels drawn
+    size_t renders;  // texts SDL_ttf renders for them
   };
   constexpr Frame kFrames[] = {
-      {0, 1}, {1, 1}, {0, 0},  // both kept, the first used last
-      {2, 1},                  // evicts the second
-      {0, 0}, {1, 1},          // the first is still kept, the second comes back
-      {3, 1}, {4, 1}, {1, 0},  // the first's shelf takes both short texts
+      {0b00001, 1}, {0b00010, 1}, {0b00001, 0},  // both kept, the first used last
+      {0b00100, 1},                              // evicts the second
+      {0b00001, 0}, {0b00010, 1},  // the first is still kept, the second comes back
+      {0b11000, 2}, {0b00010, 0},  // the first's shelf takes both short texts
   };
   for (size_t i = 0; i < std::size(kFrames); ++i) {
     SCOPED_TRACE("frame " + std::to_string(i));
-    for (size_t j = 0; j < labels.size(); ++j) set_visible(labels[j], j == size_t(kFrames[i].shown));
+    for (size_t j = 0; j < labels.size(); ++j) set_visible(labels[j], (kFrames[i].shown >> j) & 1);
     surfaces.rendered = 0;
     draw();
     EXPECT_EQ(surfaces.rendered, kFrames[i].renders);
@@ -474,6 +474,39 @@ TEST_F(BatchedText, FullTextureKeepsWhatIsInUse) {
     }
     for (int32_t id : labels) remove_object(id);
   }
+}
+
+// Texts that stay once many others changed pass after pass are all kept whole: the shelves of the
+// changed texts, with room left at their ends, take no more texts until they are emptied, so the
+// texts that stay do not keep them drawn, full of texts no pass draws, and no room for the rest.
+TEST_F(BatchedText, TextsThatStayAfterOthersChangedAreKept) {
+  // Two changing texts a shelf, with room after them for a few of those that stay, not for all.
+  std::string changing = "Btn 1";
+  while (text_size(changing.c_str()).w * 3 <= 256) changing += "0";
+  const int changing_w = text_size(changing.c_str()).w;
+  ASSERT_LE(changing_w * 2, 256);
+  ASSERT_GE(256 - 2 * changing_w, text_size("19").w);
+  constexpr int kStaying = 16;
+  ASSERT_GT(kStaying * text_size("19").w, 4 * (256 - 2 * changing_w));
+  // Four reserved rows, 16 and 12 for the glyphs, four shelves of texts.
+  render_cache_bound(256, 4 + 16 + 12 + 4 * 16);
+  std::vector<int32_t> labels;
+  for (int i = 0; i < kStaying; ++i) labels.push_back(white(create_label(0, 0, 300, 40)));
+  uint64_t counter = 0;
+  const auto frame = [&](bool changed) {
+    for (size_t i = 0; i < labels.size(); ++i) {
+      set_visible(labels[i], changed ? i < 4 : 1);
+      const std::string number = std::to_string(counter++ % 10);
+      set_text(labels[i], changed ? (changing.substr(0, changing.size() - 1) + number).c_str()
+                                  : std::to_string(10 + i).c_str());
+    }
+    const GlyphTextCounts before = render_cache_glyph_counts();
+    draw();
+    return render_cache_glyph_counts().drawn - before.drawn;
+  };
+  for (int i = 0; i < 6; ++i) frame(true);
+  EXPECT_EQ(frame(false), uint64_t(kStaying));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(frame(false), 0u) << "frame " << i << " after the change";
 }
 
 }  // namespace
