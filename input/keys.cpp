@@ -2,6 +2,7 @@
 // application sets it with SDL_EnableKeyRepeat: each repeated down acts as a down.
 #include "input/keys.h"
 
+#include "input/entry_input.h"
 #include "input/focus.h"
 
 namespace {
@@ -32,8 +33,11 @@ uint8_t axis_action(GamepadAxes* axes, const SDL_JoyAxisEvent& event) {
 }
 
 // A focused object that takes keys of its own answers here before they navigate: an entry its
-// typing and editing keys and Return, a selectable list Home and End. No kind takes any yet.
-bool focused_takes_key(ObjectManager*, const SDL_KeyboardEvent*) { return false; }
+// typing and editing keys and Return, a selectable list Home and End.
+bool focused_takes_key(ObjectManager* objects, const SDL_KeyboardEvent* event) {
+  ObjectNode* const focus = objects->focus;
+  return focus && entry_took_key(objects, focus, event);
+}
 
 }  // namespace
 

@@ -151,6 +151,25 @@ void draw_panel(TextPass* pass, const Clips& clips, ObjectNode* node, uint16_t H
   draw_object_text(pass, node, H);
 }
 
+void draw_entry(TextPass* pass, const Clips& clips, ObjectNode* node, uint16_t H,
+                bool focused) {
+  use_clip(clips.scissor, clips.face);
+  EntryData* const entry = entry_data(node);
+  const StateBlock& look = entry->states[look_state(node)];
+  set_colour(look.colour);
+  draw_face(node, edges_of(node, H), look);
+  use_clip(clips.scissor, clips.text);
+  const EntryView view = entry_view(pass->font, node);
+  const SDL_Color colour = text_colour_of(node);
+  if (SDL_Surface* surface = make_text_surface(pass, entry->text_block.text, colour)) {
+    const Anchor anchor = entry_text_anchor(node, view, surface->h, H);
+    blit_text(surface, anchor.x, anchor.y);
+  }
+  if (!focused) return;
+  set_colour(pack_colour(colour.r, colour.g, colour.b));
+  fill_rect(entry_caret_edges(node, view, H));
+}
+
 void draw_list(TextPass* pass, const Clips& clips, ObjectNode* node, uint16_t H) {
   use_clip(clips.scissor, clips.face);
   set_colour(list_data(node)->colour);
@@ -176,6 +195,7 @@ void objects_render_reference(ObjectManager* objects) {
       case KIND_BUTTON: draw_button(&pass, clips, node, H); break;
       case KIND_PANEL: draw_panel(&pass, clips, node, H); break;
       case KIND_LIST: draw_list(&pass, clips, node, H); break;
+      case KIND_ENTRY: draw_entry(&pass, clips, node, H, objects->focus == node); break;
       // Other kinds draw nothing; their children still come next in the walk.
       default: break;
     }
