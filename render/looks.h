@@ -15,6 +15,13 @@ inline uint8_t look_state(ObjectNode* node) {
   return button && button->checked && state == STATE_NORMAL ? STATE_PRESSED : state;
 }
 
+// The state block a button or entry is drawn with; null for other kinds.
+inline const StateBlock* state_look(ObjectNode* node) {
+  const StateBlock* look = nullptr;
+  with_button_looks(node, [&](const auto& looks) { look = &looks.states[look_state(node)]; });
+  return look;
+}
+
 inline SDL_Color unpacked(uint32_t colour) {
   return {uint8_t(colour), uint8_t(colour >> 8), uint8_t(colour >> 16), 0};
 }

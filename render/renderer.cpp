@@ -270,12 +270,16 @@ void draw_object(Pass* pass, ObjectNode* node) {
       clip_queue(pass, text);
       object_text(pass, node);
       break;
-    case KIND_BUTTON: {
-      const StateBlock& look = button_data(node)->states[look_state(node)];
+    case KIND_BUTTON:
+    case KIND_ENTRY: {
+      const StateBlock& look = *state_look(node);
       set_colour(pass, look.colour);
       face(pass, node, edges, look);
       clip_queue(pass, text);
-      object_text(pass, node);
+      if (node->kind == KIND_ENTRY)
+        entry_text(pass, node);
+      else
+        object_text(pass, node);
       break;
     }
     case KIND_PANEL:
@@ -290,14 +294,6 @@ void draw_object(Pass* pass, ObjectNode* node) {
       clip_queue(pass, text);
       list_lines(pass, node);
       break;
-    case KIND_ENTRY: {
-      const StateBlock& look = entry_data(node)->states[look_state(node)];
-      set_colour(pass, look.colour);
-      face(pass, node, edges, look);
-      clip_queue(pass, text);
-      entry_text(pass, node);
-      break;
-    }
     // Other kinds draw nothing; their children still come next in the walk.
     default: break;
   }
