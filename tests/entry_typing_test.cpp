@@ -8,6 +8,8 @@
 #include <string>
 
 #include "tests/support/own_display.h"
+// Last: its macros (None, Bool) would clash with googletest's names.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -26,6 +28,21 @@ int ink(const Picture& window, int left, int top, int width, int height) {
 int name_ink(const Picture& p) { return ink(p, kNameLeft, kNameTop, kNameWidth, kNameHeight); }
 int player_ink(const Picture& p) {
   return ink(p, kPlayerLeft, kPlayerTop, kPlayerWidth, kPlayerHeight);
+}
+
+// Each character's Unicode keysym on a key of its own, from keycode `first` on, as a keyboard
+// layout with those keys has them. xdotool then types them with these keys; without, it binds each
+// character to a spare key in turn and takes the binding away again, and a program that reads the
+// key after that, as a loaded machine lets happen, finds another character or none.
+void bind_keys(const std::string& display, int first, const std::u32string& characters) {
+  Display* x = XOpenDisplay(display.c_str());
+  ASSERT_NE(x, nullptr) << display;
+  for (size_t i = 0; i < characters.size(); ++i) {
+    KeySym both[2] = {KeySym(0x1000000 + characters[i]), KeySym(0x1000000 + characters[i])};
+    XChangeKeyboardMapping(x, first + int(i), 2, both, 1);
+  }
+  XSync(x, False);
+  XCloseDisplay(x);
 }
 
 // sdl12-compat says it is 1.2.50 or later; classic SDL 1.2 ended at 1.2.15.
@@ -72,7 +89,7 @@ TEST_F(Typing, RealKeysTypeEditAndSubmit) {
   settings_->expect_line("saved: name ada Lovelace, volume 75\n");
 }
 
-// Hangul through xdotool's Unicode keysyms, which it puts on a spare keycode for each character.
+// Hangul through its Unicode keysyms, typed by xdotool on keys bound to them.
 TEST_F(Typing, HangulThroughUnicodeKeysyms) {
   if (on_sdl12_compat())
     // Found with both libraries under Xvfb: SDL2 itself hands over the text of such a key, but
@@ -83,6 +100,7 @@ TEST_F(Typing, HangulThroughUnicodeKeysyms) {
     // U+D555, U+AC00 as U+AC30). Nothing in this framework can mend either.
     GTEST_SKIP() << "sdl12-compat 1.2.60 does not deliver the unicode of these keys";
   const int player = player_ink(settings_->shot());
+  bind_keys(settings_->display(), 240, U"김하늘나래");
   settings_->xdotool({"type", "--delay", "20", "김하늘"});
   settings_->xdotool({"key", "BackSpace"});
   settings_->xdotool({"type", "--delay", "20", "나래"});
