@@ -1,6 +1,7 @@
 // input/entry_input.cpp: an entry's typing, editing keys and submit, and the caret a press places.
 #include "input/entry_input.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "input/pointer.h"
@@ -108,7 +109,10 @@ bool entry_took_key(ObjectManager* objects, ObjectNode* node, const SDL_Keyboard
   }
   if (event->type != SDL_KEYDOWN) return true;
   const char* const text = entry->text_block.text;
-  const size_t caret = entry->caret;
+  // The record is the application's too: a text written into it shorter than the caret puts the
+  // caret at its end.
+  const size_t caret = std::min(size_t(entry->caret), std::strlen(text));
+  entry->caret = uint8_t(caret);
   switch (event->keysym.sym) {
     case SDLK_BACKSPACE:
     case SDLK_DELETE:

@@ -270,6 +270,16 @@ TEST_F(Entry, OnChangeThatSetsTheTextLeavesTheCaretAtTheEndAndOneThatRemovesTheE
   EXPECT_EQ(text_of(g_entry), "");
 }
 
+TEST_F(Entry, ACaretPastATextWrittenIntoTheRecordGoesToItsEnd) {
+  set_text(g_entry, "abcdef");
+  std::strcpy(entry_of(g_entry)->text_block.text, "ab");
+  push_key(SDLK_BACKSPACE, 8);
+  push_key(SDLK_c, 'c');
+  pump();
+  EXPECT_EQ(text_of(g_entry), "ac");
+  EXPECT_EQ(entry_of(g_entry)->caret, 2);
+}
+
 TEST_F(Entry, GetTextCopiesWithItsTerminatorAndGivesNothingForListsAndUnknownIds) {
   const int32_t label = create_label(0, 0, 10, 10), list = create_list(0, 0, 10, 10);
   set_text(label, "라벨");
