@@ -142,6 +142,43 @@ TEST_F(Gallery, PicksSaveSlotsWithThePointerAndScrollsThemByTheWheel) {
   EXPECT_EQ(result.exit_status, 0) << result.err;
 }
 
+// Real keys reach the save slots past the two buttons; Down picks the first slot, End the last,
+// scrolling the first out of view, Home the first again; Up there picks nothing.
+TEST_F(Gallery, PicksSaveSlotsWithTheKeys) {
+  // Rows in the first and the third (the last) line shown.
+  constexpr int kSlotsX = 333, kSlotsY = 430, kLastShownY = 490;
+  constexpr Rgba kBand = rgb(250, 200, 110);
+  auto band_below_first_line = [&](const Picture& p) {
+    return p.at(kSlotsX, kLastShownY) == kBand;
+  };
+  gallery_->move_to(400, 560);
+  gallery_->xdotool({"key", "Tab", "Down"});
+  gallery_->expect_line("pointer on the size button\n");
+  gallery_->xdotool({"key", "Down", "Down"});
+  gallery_->expect_line("save slot 1 picked\n");
+  gallery_->shot_until([&](const Picture& p) { return p.at(kSlotsX, kSlotsY) == kBand; });
+  gallery_->xdotool({"key", "End"});
+  gallery_->expect_line("save slot 6 picked\n");
+  gallery_->shot_until([&](const Picture& p) {
+    return p.at(kSlotsX, kSlotsY) != kBand && band_below_first_line(p);
+  });
+  gallery_->xdotool({"key", "Home"});
+  gallery_->expect_line("save slot 1 picked\n");
+  gallery_->shot_until([&](const Picture& p) {
+    return p.at(kSlotsX, kSlotsY) == kBand && !band_below_first_line(p);
+  });
+  gallery_->xdotool({"key", "Up", "Down"});
+  gallery_->expect_line("save slot 2 picked\n");
+  const std::string out = gallery_->program().out();
+  size_t picks = 0;
+  for (size_t at = out.find("picked"); at != std::string::npos; at = out.find("picked", at + 1))
+    ++picks;
+  EXPECT_EQ(picks, 4u) << out;
+
+  const ChildResult result = close();
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+}
+
 // Each click (press and release on the toggle) flips it and shows or hides the veil; a press
 // taken off the toggle before its release clicks nothing.
 TEST_F(Gallery, TheToggleHidesAndShowsTheVeil) {
