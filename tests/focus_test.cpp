@@ -11,84 +11,22 @@
 #include <vector>
 
 #include "nuvra.h"
+#include "tests/support/events.h"
 #include "tests/support/window.h"
 
 namespace {
 
-// What the callbacks saw, in call order: "hover 3 1" is on_hover with current_id 3, while the
-// object it was given to is in state 1.
-std::vector<std::string> calls;
-std::vector<int32_t> watched;  // the objects whose callbacks log, indexed by what log_call gets
-void log_call(const char* what) {
-  uint32_t current = 12345;
-  query_object(QUERY_ID, QUERY_CURRENT, &current);
-  ObjectNode record{};
-  query_object(QUERY_RECORD, QUERY_CURRENT, &record);
-  calls.push_back(std::string(what) + " " + std::to_string(current) + " " +
-                  std::to_string(current ? int(record.state) : -1));
-}
-void on_hover() { log_call("hover"); }
-void on_press() { log_call("press"); }
-void on_leave() { log_call("leave"); }
-void on_enter() { log_call("enter"); }
-void on_click() { log_call("click"); }
+// Each logs with the state of the object it was given to.
+void on_hover() { log_call_with_state("hover"); }
+void on_press() { log_call_with_state("press"); }
+void on_leave() { log_call_with_state("leave"); }
+void on_enter() { log_call_with_state("enter"); }
+void on_click() { log_call_with_state("click"); }
 
 uint32_t focused() {
   uint32_t id = 12345;
   query_object(QUERY_ID, QUERY_FOCUS, &id);
   return id;
-}
-
-void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 0); }
-void push_key(SDLKey key, Uint8 type = SDL_KEYDOWN, SDLMod mod = KMOD_NONE) {
-  SDL_Event event{};
-  event.type = type;
-  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.sym = key;
-  event.key.keysym.mod = mod;
-  push(event);
-}
-// A key pressed and let go.
-void push_stroke(SDLKey key, SDLMod mod = KMOD_NONE) {
-  push_key(key, SDL_KEYDOWN, mod);
-  push_key(key, SDL_KEYUP, mod);
-}
-void push_hat(Uint8 value) {
-  SDL_Event event{};
-  event.type = SDL_JOYHATMOTION;
-  event.jhat.value = value;
-  push(event);
-}
-void push_axis(Uint8 axis, Sint16 value, Uint8 which = 0) {
-  SDL_Event event{};
-  event.type = SDL_JOYAXISMOTION;
-  event.jaxis.which = which;
-  event.jaxis.axis = axis;
-  event.jaxis.value = value;
-  push(event);
-}
-void push_joy_button(Uint8 button, Uint8 type) {
-  SDL_Event event{};
-  event.type = type;
-  event.jbutton.button = button;
-  event.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  push(event);
-}
-void push_motion(int x, int y) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.x = uint16_t(x);
-  event.motion.y = uint16_t(y);
-  push(event);
-}
-void push_button(Uint8 type, int x, int y) {
-  SDL_Event event{};
-  event.type = type;
-  event.button.x = uint16_t(x);
-  event.button.y = uint16_t(y);
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  push(event);
 }
 
 // Everything queued taken through the pump; the user events it met, as "code id".
@@ -465,7 +403,7 @@ TEST_F(Focus, GamepadAxesActOncePerCrossingAndButtonsActivateAndCancel) {
 
 // ---- Keys on a focused list
 
-void on_select() { log_call("select"); }
+void on_select() { log_call_with_state("select"); }
 
 // A selectable list of ten lines, four of them fitting, between a focusable button above it and
 // one below it.
