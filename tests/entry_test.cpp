@@ -13,16 +13,16 @@
 
 #include "nuvra.h"
 #include "objects/entry_view.h"
+#include "tests/support/events.h"
 #include "tests/support/renderers.h"
 #include "tests/support/window.h"
 
 namespace {
 
 int32_t g_entry = 0;
-// What the entry's callbacks saw: "change 한글" is on_change with current_id the entry and that
-// text; a wrong current_id is logged as such.
-std::vector<std::string> calls;
-void log_call(const char* what) {
+// What the entry's callbacks saw, in the shared log: "change 한글" is on_change with current_id the
+// entry and that text; a wrong current_id is logged as such.
+void log_entry_call(const char* what) {
   uint32_t current = 0;
   query_object(QUERY_ID, QUERY_CURRENT, &current);
   char text[TEXT_FIELD_SIZE];
@@ -30,26 +30,14 @@ void log_call(const char* what) {
   calls.push_back(std::string(what) + (current == uint32_t(g_entry) ? " " : " (current wrong) ") +
                   text);
 }
-void on_change() { log_call("change"); }
-void on_submit() { log_call("submit"); }
+void on_change() { log_entry_call("change"); }
+void on_submit() { log_entry_call("submit"); }
 
-void push_key(SDLKey sym, uint16_t unicode, Uint8 type = SDL_KEYDOWN) {
-  SDL_Event event{};
-  event.type = type;
-  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.sym = sym;
-  event.key.keysym.unicode = type == SDL_KEYDOWN ? unicode : 0;
-  ASSERT_EQ(SDL_PushEvent(&event), 0);
-}
-
-void push_button(int x, int y, Uint8 type) {
-  SDL_Event event{};
-  event.type = type;
-  event.button.x = uint16_t(x);
-  event.button.y = uint16_t(y);
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  ASSERT_EQ(SDL_PushEvent(&event), 0);
+// A key as SDL 1.2 delivers it with unicode on: the UTF-16 unit it types on its down.
+void push_typed(SDLKey sym, uint16_t unicode, Uint8 type = SDL_KEYDOWN) {
+  SDL_Event event = key_event(sym, type);
+  if (type == SDL_KEYDOWN) event.key.keysym.unicode = unicode;
+  push_event(event);
 }
 
 // Everything queued taken through the pump; the user events it met, by name.
@@ -168,8 +156,8 @@ TEST_F(Entry, EditingTable) {
     entry_of(g_entry)->caret = uint8_t(c.caret);
     calls.clear();
     for (const Key& key : c.keys) {
-      push_key(key.sym, key.unicode, SDL_KEYDOWN);
-      push_key(key.sym, key.unicode, SDL_KEYUP);
+      push_typed(key.sym, key.unicode, SDL_KEYDOWN);
+      push_typed(key.sym, key.unicode, SDL_KEYUP);
     }
     const std::vector<std::string> events = pump();
     EXPECT_EQ(text_of(g_entry), c.text);
@@ -197,14 +185,14 @@ TEST_F(Entry, TabUpDownAndEscapeStillNavigate) {
     SCOPED_TRACE(step.key.sym);
     set_focus(g_entry);
     pump();
-    push_key(step.key.sym, step.key.unicode);
+    push_typed(step.key.sym, step.key.unicode);
     pump();
     EXPECT_EQ(focused(), uint32_t(step.to));
   }
   // Left and Right edit in an entry: focus stays.
   set_focus(g_entry);
-  push_key(SDLK_RIGHT, 0);
-  push_key(SDLK_LEFT, 0);
+  push_typed(SDLK_RIGHT, 0);
+  push_typed(SDLK_LEFT, 0);
   pump();
   EXPECT_EQ(focused(), uint32_t(g_entry));
   EXPECT_TRUE(calls.empty());
@@ -213,13 +201,13 @@ TEST_F(Entry, TabUpDownAndEscapeStillNavigate) {
 TEST_F(Entry, AnEntryWithoutFocusTakesNoKeysAndEntriesStartFocusable) {
   const int32_t other = create_entry(100, 200, 300, 40);
   set_text(other, "x");
-  push_key(SDLK_a, 'a');
+  push_typed(SDLK_a, 'a');
   pump();
   EXPECT_EQ(text_of(other), "x");
   EXPECT_EQ(text_of(g_entry), "a");
   // Tab goes on to the second entry, which types from then on.
-  push_key(SDLK_TAB, 9);
-  push_key(SDLK_b, 'b');
+  push_typed(SDLK_TAB, 9);
+  push_typed(SDLK_b, 'b');
   pump();
   EXPECT_EQ(focused(), uint32_t(other));
   EXPECT_EQ(text_of(other), "xb");
@@ -258,13 +246,13 @@ TEST_F(Entry, OnChangeThatSetsTheTextLeavesTheCaretAtTheEndAndOneThatRemovesTheE
   set_callback(g_entry, ON_CHANGE, rewrite_on_change);
   set_text(g_entry, "abc");
   entry_of(g_entry)->caret = 1;
-  push_key(SDLK_z, 'z');
+  push_typed(SDLK_z, 'z');
   pump();
   EXPECT_EQ(text_of(g_entry), "XY");
   EXPECT_EQ(entry_of(g_entry)->caret, 2);
   set_callback(g_entry, ON_CHANGE, remove_on_change);
-  push_key(SDLK_z, 'z');
-  push_key(SDLK_q, 'q');
+  push_typed(SDLK_z, 'z');
+  push_typed(SDLK_q, 'q');
   pump();
   EXPECT_EQ(focused(), 0u);
   EXPECT_EQ(text_of(g_entry), "");
@@ -273,8 +261,8 @@ TEST_F(Entry, OnChangeThatSetsTheTextLeavesTheCaretAtTheEndAndOneThatRemovesTheE
 TEST_F(Entry, ACaretPastATextWrittenIntoTheRecordGoesToItsEnd) {
   set_text(g_entry, "abcdef");
   std::strcpy(entry_of(g_entry)->text_block.text, "ab");
-  push_key(SDLK_BACKSPACE, 8);
-  push_key(SDLK_c, 'c');
+  push_typed(SDLK_BACKSPACE, 8);
+  push_typed(SDLK_c, 'c');
   pump();
   EXPECT_EQ(text_of(g_entry), "ac");
   EXPECT_EQ(entry_of(g_entry)->caret, 2);
@@ -379,8 +367,8 @@ TEST_F(Entry, APressPlacesTheCaretAtTheNearestBoundaryAndFocuses) {
     const int x = c.at_edge < 0   ? 100
                   : c.at_edge > 0 ? 400
                                   : 100 + text_x + width_of(c.text, c.boundary) + c.dx;
-    push_button(x, 120, SDL_MOUSEBUTTONDOWN);
-    push_button(x, 120, SDL_MOUSEBUTTONUP);
+    push_button(SDL_MOUSEBUTTONDOWN, x, 120);
+    push_button(SDL_MOUSEBUTTONUP, x, 120);
     pump();
     EXPECT_EQ(entry_of(g_entry)->caret, c.caret);
     EXPECT_EQ(focused(), uint32_t(g_entry));
@@ -390,8 +378,8 @@ TEST_F(Entry, APressPlacesTheCaretAtTheNearestBoundaryAndFocuses) {
   set_text_align(g_entry, 0, 1);
   const int w1 = width_of("WW", 1), w2 = width_of("WW", 2);
   for (int x = 100; x <= 100 + w2; ++x) {
-    push_button(x, 120, SDL_MOUSEBUTTONDOWN);
-    push_button(x, 120, SDL_MOUSEBUTTONUP);
+    push_button(SDL_MOUSEBUTTONDOWN, x, 120);
+    push_button(SDL_MOUSEBUTTONUP, x, 120);
     pump();
     const int dx = x - 100;
     const size_t nearest = dx * 2 <= w1 ? 0 : (dx - w1) * 2 <= (w2 - w1) ? 1 : 2;
