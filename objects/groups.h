@@ -14,6 +14,34 @@ void       objects_add_to_group(ObjectManager*, int32_t handle, int32_t id);
 void       system_add_to_group(NuvraSystem*, int32_t handle, int32_t id);
 void       add_to_group(int32_t handle, int32_t id);
 
+// The member `at` of the group holding `id` there now: its slot while the group's slots hold
+// it, else as looked up.
+inline const MemberSlot* index_member(ObjectManager* objects, MemberCursor* cursor, int32_t id,
+                                      uint32_t at) {
+  const GroupMembers* const kept = cursor->kept;
+  if (cursor->serial == objects->index.member_serial && at < kept->count) {
+    const MemberSlot* const slot = &objects->index.member_slots[kept->start + at];
+    if (slot->id == uint32_t(id) && slot->found) return slot;
+  }
+  return index_look_up_member(objects, cursor, id, at);
+}
+
+// The members of the group `handle` names, each as the group rule finds it: visit(slot) for
+// those with an object. The slots are the group's, kept by the index, so the visits read only the
+// records a visit needs.
+template <class Visit>
+void objects_for_each_member(ObjectManager* objects, int32_t handle, Visit&& visit) {
+  GroupNode* const group = objects_find_group(objects, handle);
+  if (!group || !group->member_count) return;
+  const uint32_t count = group->member_count;
+  // One store for the change marks a lookup of each member would make.
+  objects->draw_changes += count;
+  MemberCursor cursor = index_begin_members(objects, group);
+  for (uint32_t i = 0; i < count; ++i)
+    if (const MemberSlot* slot = index_member(objects, &cursor, group->members[i], i); slot->found)
+      visit(*slot);
+}
+
 // The group rule: visit the object an identifier names, or every member of the group a negative
 // handle names, in the order the members were added. Each member is found anew, just before its
 // visit, so members whose objects are gone, also by an earlier visit, are skipped. Members added
@@ -24,9 +52,20 @@ void objects_for_each_target(ObjectManager* objects, int32_t id, Visit&& visit) 
     if (ObjectNode* node = objects_find(objects, id)) visit(node);
     return;
   }
-  GroupNode* const group = objects_find_group(objects, id);
-  if (!group) return;
-  const uint32_t count = group->member_count;
-  for (uint32_t i = 0; i < count; ++i)
-    if (ObjectNode* node = objects_find(objects, group->members[i])) visit(node);
+  objects_for_each_member(objects, id,
+                          [&](const MemberSlot& slot) { visit(&objects->nodes[slot.node]); });
+}
+
+// The group rule for a setter of one kind's payload: visit(data) for each target of that kind,
+// without reading the objects' nodes.
+template <class Data, class Visit>
+void objects_for_each_payload(ObjectManager* objects, int32_t id, uint8_t kind, Visit&& visit) {
+  if (id >= 0) {
+    ObjectNode* const node = objects_find(objects, id);
+    if (node && node->kind == kind && node->payload) visit(static_cast<Data*>(node->payload));
+    return;
+  }
+  objects_for_each_member(objects, id, [&](const MemberSlot& slot) {
+    if (slot.kind == kind && slot.payload) visit(static_cast<Data*>(slot.payload));
+  });
 }

@@ -27,9 +27,8 @@ ObjectNode* find_object(ObjectManager* objects, int32_t id) {
 
 void set_state_bytes(ObjectManager* objects, int32_t id, uint8_t StateBlock::*field,
                      const uint8_t (&values)[3]) {
-  objects_for_each_target(objects, id, [&](ObjectNode* node) {
-    if (ButtonData* button = button_data(node))
-      for (int state = 0; state < 3; ++state) button->states[state].*field = values[state];
+  objects_for_each_payload<ButtonData>(objects, id, KIND_BUTTON, [&](ButtonData* button) {
+    for (int state = 0; state < 3; ++state) button->states[state].*field = values[state];
   });
 }
 
@@ -134,12 +133,10 @@ void objects_set_fill_colour(ObjectManager* objects, int32_t id, uint32_t colour
 
 void objects_set_state_colours(ObjectManager* objects, int32_t id, uint32_t normal, uint32_t hover,
                                uint32_t pressed) {
-  objects_for_each_target(objects, id, [&](ObjectNode* node) {
-    if (ButtonData* button = button_data(node)) {
-      button->states[STATE_NORMAL].colour = normal;
-      button->states[STATE_HOVER].colour = hover;
-      button->states[STATE_PRESSED].colour = pressed;
-    }
+  objects_for_each_payload<ButtonData>(objects, id, KIND_BUTTON, [&](ButtonData* button) {
+    button->states[STATE_NORMAL].colour = normal;
+    button->states[STATE_HOVER].colour = hover;
+    button->states[STATE_PRESSED].colour = pressed;
   });
 }
 
@@ -154,12 +151,10 @@ void objects_set_text_colour(ObjectManager* objects, int32_t id, uint32_t colour
 
 void objects_set_state_text_colours(ObjectManager* objects, int32_t id, uint32_t normal,
                                     uint32_t hover, uint32_t pressed) {
-  objects_for_each_target(objects, id, [&](ObjectNode* node) {
-    if (ButtonData* button = button_data(node)) {
-      write_text_colour(&button->text_block, normal);
-      button->hover_text_colour = hover;
-      button->pressed_text_colour = pressed;
-    }
+  objects_for_each_payload<ButtonData>(objects, id, KIND_BUTTON, [&](ButtonData* button) {
+    write_text_colour(&button->text_block, normal);
+    button->hover_text_colour = hover;
+    button->pressed_text_colour = pressed;
   });
 }
 

@@ -395,25 +395,42 @@ class Interpreter {
     }
   }
 
-  // The group rule, followed step by step in the model while the store visits.
+  // The group rule, followed step by step in the model while the store visits: every target, or
+  // the payloads of the targets of one kind.
   void targets(int depth) {
-    const int32_t id = bytes_.u8() & 1 ? pick_handle() : pick_id();
+    const uint8_t how = bytes_.u8();
+    const int32_t id = how & 1 ? pick_handle() : pick_id();
+    const bool payloads = how & 2;
+    const uint8_t kind = kKinds[(how >> 2) % std::size(kKinds)];
     const uint32_t number = id < 0 ? model_.group_number(id) : 0;
     // The model's group may grow, and its vector move, during the visits: it is read afresh.
     auto member = [&](size_t i) { return id >= 0 ? id : model_.groups[number - 1][i]; };
     const size_t count = id >= 0 ? 1 : number ? model_.groups[number - 1].size() : 0;
     size_t next = 0;
     auto expected_next = [&]() -> int32_t {
-      while (next < count)
-        if (const int32_t m = member(next++); model_.find(m)) return m;
+      while (next < count) {
+        const int32_t m = member(next++);
+        const ModelObject* const object = model_.find(m);
+        // Objects of kind 7 have no payload to visit.
+        if (object && (!payloads || (object->kind == kind && kind != 7))) return m;
+      }
       return 0;
     };
-    objects_for_each_target(objects_, id, [&](ObjectNode* node) {
-      if (failed()) return;
-      const int32_t expected = expected_next();
-      AGREE(expected && node == node_of(expected), "target of the group rule");
-      maybe_step_inside(depth);
-    });
+    if (payloads) {
+      objects_for_each_payload<void>(objects_, id, kind, [&](void* payload) {
+        if (failed()) return;
+        const int32_t expected = expected_next();
+        AGREE(expected && payload == node_of(expected)->payload, "payload of the group rule");
+        maybe_step_inside(depth);
+      });
+    } else {
+      objects_for_each_target(objects_, id, [&](ObjectNode* node) {
+        if (failed()) return;
+        const int32_t expected = expected_next();
+        AGREE(expected && node == node_of(expected), "target of the group rule");
+        maybe_step_inside(depth);
+      });
+    }
     if (!failed()) AGREE(expected_next() == 0, "a target the group rule missed");
   }
 
