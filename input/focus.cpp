@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 
+#include "input/list_input.h"
 #include "input/pointer.h"
 #include "objects/groups.h"
 #include "objects/index.h"
@@ -38,6 +39,8 @@ void move_focus(ObjectManager* objects, ObjectNode* target) {
   objects->focus = target;
   objects->focus_pressed = 0;
   ++objects->draw_changes;
+  // Half a character typed into an entry is not finished in another or after coming back.
+  if (EntryData* const entry = old ? entry_data(old) : nullptr) entry->surrogate = 0;
   if (old) pointer_depart(objects, old);
   if (target && objects->focus == target) pointer_arrive(objects, target);
 }
@@ -128,7 +131,7 @@ void activate_up(ObjectManager* objects) {
 
 void objects_set_focusable(ObjectManager* objects, int32_t id, uint8_t on) {
   objects_for_each_target(objects, id, [&](ObjectNode* node) {
-    if (node->kind != KIND_BUTTON) return;
+    if (node->kind != KIND_BUTTON && node->kind != KIND_ENTRY) return;
     node->focusable = on ? 1 : 0;
     if (on) objects->focus_in_use = 1;
     if (!on && objects->focus == node) objects_drop_focus(objects);
@@ -147,13 +150,20 @@ void objects_set_focus_scope(ObjectManager* objects, int32_t handle) {
   if (objects->focus && !candidate(objects, objects->focus)) objects_drop_focus(objects);
 }
 
-// Entries and selectable lists, once they exist, take Up and Down here before focus moves.
+// A focused list (only selectable ones take focus) takes Up and Down for its selection, at its
+// ends too, from every source alike; entries, once they exist, are to take them here as well.
 void objects_navigate(ObjectManager* objects, uint8_t action) {
   switch (action) {
     case NAV_NEXT:
     case NAV_PREVIOUS: return move_focus(objects, in_order(objects, action));
     case NAV_UP:
     case NAV_DOWN:
+      if (list_data(objects->focus)) {
+        objects_move_selection(objects, objects->focus,
+                               action == NAV_UP ? SELECTION_UP : SELECTION_DOWN);
+        return;
+      }
+      return move_focus(objects, by_direction(objects, action));
     case NAV_LEFT:
     case NAV_RIGHT: return move_focus(objects, by_direction(objects, action));
     case NAV_ACTIVATE_DOWN: return activate_down(objects);

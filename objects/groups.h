@@ -56,16 +56,16 @@ void objects_for_each_target(ObjectManager* objects, int32_t id, Visit&& visit) 
                           [&](const MemberSlot& slot) { visit(&objects->nodes[slot.node]); });
 }
 
-// The group rule for a setter of one kind's payload: visit(data) for each target of that kind,
-// without reading the objects' nodes.
-template <class Data, class Visit>
-void objects_for_each_payload(ObjectManager* objects, int32_t id, uint8_t kind, Visit&& visit) {
+// The group rule for setters of payloads: visit(kind, payload) for each target with a payload,
+// without reading a group's members' nodes.
+template <class Visit>
+void objects_for_each_payload(ObjectManager* objects, int32_t id, Visit&& visit) {
   if (id >= 0) {
     ObjectNode* const node = objects_find(objects, id);
-    if (node && node->kind == kind && node->payload) visit(static_cast<Data*>(node->payload));
+    if (node && node->payload) visit(node->kind, node->payload);
     return;
   }
   objects_for_each_member(objects, id, [&](const MemberSlot& slot) {
-    if (slot.kind == kind && slot.payload) visit(static_cast<Data*>(slot.payload));
+    if (slot.payload) visit(slot.kind, slot.payload);
   });
 }

@@ -25,10 +25,19 @@ ObjectNode* find_object(ObjectManager* objects, int32_t id) {
   return id > 0 ? objects_find(objects, id) : nullptr;
 }
 
+// with_button_looks over the targets, from their payloads: a group's members' nodes are not read.
+template <class Look>
+void each_button_looks(ObjectManager* objects, int32_t id, Look&& look) {
+  objects_for_each_payload(objects, id, [&](uint8_t kind, void* payload) {
+    if (kind == KIND_BUTTON) look(*static_cast<ButtonData*>(payload));
+    if (kind == KIND_ENTRY) look(*static_cast<EntryData*>(payload));
+  });
+}
+
 void set_state_bytes(ObjectManager* objects, int32_t id, uint8_t StateBlock::*field,
                      const uint8_t (&values)[3]) {
-  objects_for_each_payload<ButtonData>(objects, id, KIND_BUTTON, [&](ButtonData* button) {
-    for (int state = 0; state < 3; ++state) button->states[state].*field = values[state];
+  each_button_looks(objects, id, [&](auto& looks) {
+    for (int state = 0; state < 3; ++state) looks.states[state].*field = values[state];
   });
 }
 
@@ -64,12 +73,25 @@ void objects_set_text(ObjectManager* objects, int32_t id, const char* text) {
   if (!text) return;
   objects_for_each_target(objects, id, [&](ObjectNode* node) {
     if (TextBlock* block = text_block(node)) {
+      copy_text(block->text, text);
+      if (EntryData* entry = entry_data(node)) {
+        // An entry keeps its alignment; typing goes on at the end.
+        entry->caret = uint8_t(std::strlen(block->text));
+        entry->surrogate = 0;
+        return;
+      }
       // Setting a text centres it: an alignment has to be chosen afterwards.
       block->h_align = 1;
       block->v_align = 1;
-      copy_text(block->text, text);
     }
   });
+}
+
+void objects_get_text(ObjectManager* objects, int32_t id, char* destination) {
+  if (!destination) return;
+  const TextBlock* block = text_block(find_object(objects, id));
+  // The field always holds its terminator: the copy never reads past 64 bytes.
+  std::memcpy(destination, block ? block->text : "", block ? std::strlen(block->text) + 1 : 1);
 }
 
 void objects_add_list_line(ObjectManager* objects, int32_t id, const char* text) {
@@ -133,34 +155,35 @@ void objects_set_fill_colour(ObjectManager* objects, int32_t id, uint32_t colour
 
 void objects_set_state_colours(ObjectManager* objects, int32_t id, uint32_t normal, uint32_t hover,
                                uint32_t pressed) {
-  objects_for_each_payload<ButtonData>(objects, id, KIND_BUTTON, [&](ButtonData* button) {
-    button->states[STATE_NORMAL].colour = normal;
-    button->states[STATE_HOVER].colour = hover;
-    button->states[STATE_PRESSED].colour = pressed;
+  each_button_looks(objects, id, [&](auto& looks) {
+    looks.states[STATE_NORMAL].colour = normal;
+    looks.states[STATE_HOVER].colour = hover;
+    looks.states[STATE_PRESSED].colour = pressed;
   });
 }
 
 void objects_set_text_colour(ObjectManager* objects, int32_t id, uint32_t colour) {
   objects_for_each_target(objects, id, [&](ObjectNode* node) {
     if (TextBlock* block = text_block(node)) write_text_colour(block, colour);
-    if (ButtonData* button = button_data(node))
-      button->hover_text_colour = button->pressed_text_colour = colour;
+    with_button_looks(node, [&](auto& looks) {
+      looks.hover_text_colour = looks.pressed_text_colour = colour;
+    });
     if (ListData* list = list_data(node)) list->text_colour = colour;
   });
 }
 
 void objects_set_state_text_colours(ObjectManager* objects, int32_t id, uint32_t normal,
                                     uint32_t hover, uint32_t pressed) {
-  objects_for_each_payload<ButtonData>(objects, id, KIND_BUTTON, [&](ButtonData* button) {
-    write_text_colour(&button->text_block, normal);
-    button->hover_text_colour = hover;
-    button->pressed_text_colour = pressed;
+  each_button_looks(objects, id, [&](auto& looks) {
+    write_text_colour(&looks.text_block, normal);
+    looks.hover_text_colour = hover;
+    looks.pressed_text_colour = pressed;
   });
 }
 
 void objects_set_border_colour(ObjectManager* objects, int32_t id, uint32_t colour) {
   objects_for_each_target(objects, id, [&](ObjectNode* node) {
-    if (ButtonData* button = button_data(node)) button->border_colour = colour;
+    with_button_looks(node, [&](auto& looks) { looks.border_colour = colour; });
     if (PanelData* panel = panel_data(node)) panel->border_colour = colour;
   });
 }

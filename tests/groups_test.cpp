@@ -173,14 +173,15 @@ TEST_F(Groups, VisitsAfterTheFirstSeeWhatChangedSinceAsLookupsWould) {
   EXPECT_EQ(targets(handle), (Ids{1, 2, 3, 4, 5})) << "7 is not made yet";
   auto buttons = [&] {
     Ids ids;
-    objects_for_each_payload<ButtonData>(objects, handle, KIND_BUTTON, [&](ButtonData* button) {
+    objects_for_each_payload(objects, handle, [&](uint8_t kind, void* payload) {
       for (uint32_t id = 1; id <= 8; ++id)
-        if (ObjectNode* node = objects_find(objects, int32_t(id)); node && node->payload == button)
+        if (ObjectNode* node = objects_find(objects, int32_t(id));
+            kind == KIND_BUTTON && node && node->payload == payload)
           ids.push_back(id);
     });
     return ids;
   };
-  EXPECT_EQ(buttons(), (Ids{1, 3, 5})) << "payloads of one kind only";
+  EXPECT_EQ(buttons(), (Ids{1, 3, 5})) << "each payload with its kind";
 
   Ids visited;
   objects_for_each_target(objects, handle, [&](ObjectNode* node) {

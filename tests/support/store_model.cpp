@@ -30,7 +30,7 @@ namespace {
 #define UNCOVERED
 #endif
 
-constexpr uint8_t kKinds[] = {KIND_LABEL, KIND_BUTTON, KIND_PANEL, KIND_LIST, 7};
+constexpr uint8_t kKinds[] = {KIND_LABEL, KIND_BUTTON, KIND_PANEL, KIND_LIST, KIND_ENTRY, 7};
 
 // Past its end a stream reads as zeros.
 struct Bytes {
@@ -179,6 +179,7 @@ int32_t create_by_kind(uint8_t kind, int x, int y, int width, int height) {
     case KIND_BUTTON: return create_button(x, y, width, height);
     case KIND_PANEL: return create_panel(x, y, width, height);
     case KIND_LIST: return create_list(x, y, width, height);
+    case KIND_ENTRY: return create_entry(x, y, width, height);
     default: return system_create(g_system, kind, x, y, width, height);
   }
 }
@@ -368,7 +369,7 @@ class Interpreter {
       written = sizeof(uint32_t);
       value = model_.current_id;
     } else if (what == QUERY_ID && which == QUERY_FOCUS) {
-      // Nothing is made focusable in these streams: the focused id is always 0.
+      // Nothing takes focus in these streams (no presses, keys or steps): the focused id is 0.
       written = sizeof(uint32_t);
     } else if (what <= QUERY_RECORD && which <= QUERY_NEIGHBOUR) {
       const int32_t current = int32_t(model_.current_id);
@@ -396,12 +397,11 @@ class Interpreter {
   }
 
   // The group rule, followed step by step in the model while the store visits: every target, or
-  // the payloads of the targets of one kind.
+  // the payloads of the targets that have one.
   void targets(int depth) {
     const uint8_t how = bytes_.u8();
     const int32_t id = how & 1 ? pick_handle() : pick_id();
     const bool payloads = how & 2;
-    const uint8_t kind = kKinds[(how >> 2) % std::size(kKinds)];
     const uint32_t number = id < 0 ? model_.group_number(id) : 0;
     // The model's group may grow, and its vector move, during the visits: it is read afresh.
     auto member = [&](size_t i) { return id >= 0 ? id : model_.groups[number - 1][i]; };
@@ -411,16 +411,18 @@ class Interpreter {
       while (next < count) {
         const int32_t m = member(next++);
         const ModelObject* const object = model_.find(m);
-        // Objects of kind 7 have no payload to visit.
-        if (object && (!payloads || (object->kind == kind && kind != 7))) return m;
+        // Objects of kind 7 have no payload.
+        if (object && (!payloads || object->kind != 7)) return m;
       }
       return 0;
     };
     if (payloads) {
-      objects_for_each_payload<void>(objects_, id, kind, [&](void* payload) {
+      objects_for_each_payload(objects_, id, [&](uint8_t kind, void* payload) {
         if (failed()) return;
         const int32_t expected = expected_next();
-        AGREE(expected && payload == node_of(expected)->payload, "payload of the group rule");
+        AGREE(expected && payload == node_of(expected)->payload &&
+                  kind == model_.live.at(expected).kind,
+              "payload of the group rule");
         maybe_step_inside(depth);
       });
     } else {
@@ -475,7 +477,7 @@ class Interpreter {
           "position and size");
     AGREE(node->visible == 1 && node->state == STATE_NORMAL && !node->has_callbacks,
           "state of a new object");
-    AGREE((node->payload != nullptr) == (m.kind <= KIND_LIST), "payload by kind");
+    AGREE((node->payload != nullptr) == (m.kind <= KIND_ENTRY), "payload by kind");
   }
 
   UNCOVERED void check_tree() {
