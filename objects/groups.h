@@ -14,18 +14,6 @@ void       objects_add_to_group(ObjectManager*, int32_t handle, int32_t id);
 void       system_add_to_group(NuvraSystem*, int32_t handle, int32_t id);
 void       add_to_group(int32_t handle, int32_t id);
 
-// The member `at` of the group holding `id` there now: its slot while the group's slots hold
-// it, else as looked up.
-inline const MemberSlot* index_member(ObjectManager* objects, MemberCursor* cursor, int32_t id,
-                                      uint32_t at) {
-  const GroupMembers* const kept = cursor->kept;
-  if (cursor->serial == objects->index.member_serial && at < kept->count) {
-    const MemberSlot* const slot = &objects->index.member_slots[kept->start + at];
-    if (slot->id == uint32_t(id) && slot->found) return slot;
-  }
-  return index_look_up_member(objects, cursor, id, at);
-}
-
 // The members of the group `handle` names, each as the group rule finds it: visit(slot) for
 // those with an object. The slots are the group's, kept by the index, so the visits read only the
 // records a visit needs.
@@ -37,9 +25,12 @@ void objects_for_each_member(ObjectManager* objects, int32_t handle, Visit&& vis
   // One store for the change marks a lookup of each member would make.
   objects->draw_changes += count;
   MemberCursor cursor = index_begin_members(objects, group);
-  for (uint32_t i = 0; i < count; ++i)
-    if (const MemberSlot* slot = index_member(objects, &cursor, group->members[i], i); slot->found)
-      visit(*slot);
+  for (uint32_t i = 0; i < count; ++i) {
+    const int32_t id = group->members[i];
+    const MemberSlot* slot = index_kept_member(objects->index, cursor, id, i);
+    if (!slot) slot = index_look_up_member(objects, &cursor, id, i);
+    if (slot->found) visit(*slot);
+  }
 }
 
 // The group rule: visit the object an identifier names, or every member of the group a negative

@@ -98,8 +98,16 @@ struct MemberCursor {
 };
 MemberCursor index_begin_members(ObjectManager*, GroupNode*);
 // The member `at` of the group holding `id` there now, looked up: its slot, with found 0 when no
-// object has the identifier. index_member in objects/groups.h reads the slot first.
+// object has the identifier.
 const MemberSlot* index_look_up_member(ObjectManager*, MemberCursor*, int32_t id, uint32_t at);
+// The same, from the group's slot while it holds the member.
+inline const MemberSlot* index_kept_member(const ObjectIndex& index, const MemberCursor& cursor,
+                                           int32_t id, uint32_t at) {
+  const GroupMembers* const kept = cursor.kept;
+  if (cursor.serial != index.member_serial || at >= kept->count) return nullptr;
+  const MemberSlot* const slot = &index.member_slots[kept->start + at];
+  return slot->id == uint32_t(id) && slot->found ? slot : nullptr;
+}
 GroupNode*  index_find_group(ObjectManager*, int32_t handle);
 void        index_add_group(ObjectManager*, GroupNode*);
 
