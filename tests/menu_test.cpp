@@ -1,0 +1,234 @@
+// The menu example end to end: the real program in an X server of its own, driven by a real X
+// pointer and real keys through xdotool, its window read back from the server. Texts are checked
+// against SDL_ttf's own rendering of what they must say.
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "tests/support/own_display.h"
+
+namespace {
+
+constexpr Rgba kGround = rgb(20, 30, 70), kYellow = rgb(255, 216, 48), kWhite = rgb(255, 255, 255);
+constexpr Rgba kNormal = rgb(64, 64, 64), kHover = rgb(112, 112, 112),
+               kPressed = rgb(144, 144, 144);
+constexpr Rgba kListFill = rgb(208, 208, 208), kBand = rgb(64, 160, 224);
+
+struct Box {
+  int x, y, width, height;
+  int centre_x() const { return x + width / 2; }
+  int centre_y() const { return y + height / 2; }
+};
+constexpr Box kTitle = {0, 50, 800, 110}, kStatus = {0, 540, 800, 40};
+constexpr Box kMenu[] = {
+    {250, 210, 300, 56}, {250, 285, 300, 56}, {250, 360, 300, 56}, {250, 435, 300, 56}};
+enum { kPlay, kSettings, kCredits, kQuit };
+constexpr Box kName = {370, 180, 280, 50}, kFullscreen = {370, 250, 280, 50},
+              kDifficulty = {370, 330, 280, 100}, kBack = {250, 460, 300, 56};
+
+// The fill of a button, entry or list at a point inside it, clear of its text and of the
+// other screen's objects.
+Rgba fill_of(const Picture& p, const Box& box) { return p.at(box.x + box.width - 4, box.y + 3); }
+
+TTF_Font* font(int size) {
+  static std::map<int, TTF_Font*> fonts;
+  if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+  TTF_Font*& font = fonts[size];
+  if (!font) font = TTF_OpenFont("./Data/fonts/Solmar.ttf", size);
+  return font;
+}
+
+uint8_t mix(uint8_t over, uint8_t under, uint8_t alpha) {
+  return uint8_t((over * alpha + under * (255 - alpha) + 127) / 255);
+}
+
+bool close_to(const Rgba& a, const Rgba& b) {
+  constexpr int kTolerance = 8;
+  return std::abs(a.r - b.r) <= kTolerance && std::abs(a.g - b.g) <= kTolerance &&
+         std::abs(a.b - b.b) <= kTolerance;
+}
+
+// Whether the box shows exactly this text, centred both ways in the run folder's font at that
+// size and blended by its coverage over the fill, and nothing else: every pixel of the box.
+bool shows_text(const Picture& shot, const Box& box, Rgba fill, Rgba ink, int size,
+                const std::string& text) {
+  Picture glyphs;
+  if (!text.empty()) {
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font(size), text.c_str(), {0, 0, 0, 0});
+    if (!surface) return false;
+    glyphs = picture_from_surface(surface);
+    SDL_FreeSurface(surface);
+  }
+  const int left = box.width / 2 - glyphs.width / 2, top = box.height / 2 - glyphs.height / 2;
+  for (int y = 0; y < box.height; ++y)
+    for (int x = 0; x < box.width; ++x) {
+      const int gx = x - left, gy = y - top;
+      const uint8_t coverage =
+          gx >= 0 && gy >= 0 && gx < glyphs.width && gy < glyphs.height ? glyphs.at(gx, gy).a : 0;
+      const Rgba want = rgb(mix(ink.r, fill.r, coverage), mix(ink.g, fill.g, coverage),
+                            mix(ink.b, fill.b, coverage));
+      if (!close_to(shot.at(box.x + x, box.y + y), want)) return false;
+    }
+  return true;
+}
+
+bool status_says(const Picture& p, const std::string& text) {
+  return shows_text(p, kStatus, kGround, kYellow, 22, text);
+}
+bool title_says(const Picture& p, const std::string& text) {
+  return shows_text(p, kTitle, kGround, kYellow, 60, text);
+}
+// Points of each screen that the other one leaves bare.
+bool menu_shown(const Picture& p) {
+  return fill_of(p, kMenu[kQuit]) != kGround && fill_of(p, kName) == kGround &&
+         fill_of(p, kDifficulty) == kGround &&
+         p.at(kBack.x + 3, kBack.y + kBack.height - 3) == kGround;
+}
+bool settings_shown(const Picture& p) {
+  return fill_of(p, kMenu[kQuit]) == kGround && fill_of(p, kName) != kGround &&
+         fill_of(p, kDifficulty) == kListFill &&
+         p.at(kBack.x + 3, kBack.y + kBack.height - 3) != kGround;
+}
+
+// The top of a line of the difficulty list: 5 pixels in, each line its text's height and 5 more.
+int line_top(int line) { return kDifficulty.y + 5 + line * (TTF_FontHeight(font(22)) + 5); }
+int selected_line(const Picture& p) {
+  for (int line = 0; line < 3; ++line)
+    if (fill_of(p, {kDifficulty.x, line_top(line), kDifficulty.width, 1}) == kBand) return line;
+  return -1;
+}
+
+class Menu : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(font(22), nullptr);
+    // The menu writes nothing of its own: its first picture says it is up.
+    menu_ = std::make_unique<OwnDisplayProgram>(std::vector<std::string>{NUVRA_MENU}, "");
+    ASSERT_TRUE(menu_->started());
+    menu_->name_window({"--title", "Nuvra Quest"});
+    const Picture first = menu_->shot();
+    ASSERT_EQ(first.width, 800);
+    ASSERT_EQ(first.height, 600);
+    EXPECT_TRUE(title_says(first, "NUVRA QUEST"));
+    EXPECT_TRUE(status_says(first, ""));
+    for (const Box& button : kMenu) EXPECT_EQ(fill_of(first, button), kNormal);
+    EXPECT_TRUE(menu_shown(first));
+  }
+
+  void move_to(const Box& box) { menu_->move_to(box.centre_x(), box.centre_y()); }
+  void click(const Box& box) {
+    move_to(box);
+    menu_->xdotool({"click", "1"});
+  }
+  void until(const std::string& what, const std::function<bool(const Picture&)>& wanted) {
+    SCOPED_TRACE("waiting for " + what);
+    menu_->shot_until(wanted);
+  }
+  // Over the window, where no object is: X sends the keys to the window under the pointer.
+  void move_away() { menu_->move_to(700, 20); }
+
+  // Quit ends the program, by itself and with success.
+  void expect_ended() {
+    const ChildResult result = menu_->program().finish();
+    EXPECT_EQ(result.exit_status, 0) << result.err;
+  }
+
+  std::unique_ptr<OwnDisplayProgram> menu_;
+};
+
+// The status line describes the button under the pointer, each lighter while under it; Play
+// and Credits say they are not in this demo; Quit ends the program.
+TEST_F(Menu, ThePointerHoversClicksAndQuits) {
+  struct Case {
+    int button;
+    const char* about;
+  };
+  const Case cases[] = {{kPlay, "Start a new adventure"},
+                        {kSettings, "Your name, the screen and the difficulty"},
+                        {kCredits, "Who made this game"},
+                        {kQuit, "Back to the desktop"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.about);
+    move_to(kMenu[c.button]);
+    until("the button lit and described", [&](const Picture& p) {
+      for (int i = 0; i < 4; ++i)
+        if (fill_of(p, kMenu[i]) != (i == c.button ? kHover : kNormal)) return false;
+      return status_says(p, c.about);
+    });
+  }
+  for (int button : {kPlay, kCredits}) {
+    move_to(kMenu[kSettings]);
+    until("Settings described", [](const Picture& p) {
+      return status_says(p, "Your name, the screen and the difficulty");
+    });
+    click(kMenu[button]);
+    until("not in this demo", [](const Picture& p) { return status_says(p, "Not in this demo"); });
+  }
+  click(kMenu[kQuit]);
+  expect_ended();
+}
+
+// By the pointer: Settings shows the settings screen; the toggle flips and shows its state, a
+// press on a line of the difficulty picks it; Back with no name typed keeps the title as it was.
+TEST_F(Menu, ThePointerSetsTheSettingsAndGoesBack) {
+  click(kMenu[kSettings]);
+  until("the settings",
+        [](const Picture& p) { return settings_shown(p) && selected_line(p) == -1; });
+
+  click(kFullscreen);
+  move_away();
+  until("the toggle on", [](const Picture& p) { return fill_of(p, kFullscreen) == kPressed; });
+  click(kFullscreen);
+  move_away();
+  until("the toggle off", [](const Picture& p) { return fill_of(p, kFullscreen) == kNormal; });
+
+  for (int line : {2, 0}) {
+    menu_->move_to(kDifficulty.x + 40, line_top(line) + 8);
+    menu_->xdotool({"click", "1"});
+    until("the line picked", [&](const Picture& p) { return selected_line(p) == line; });
+  }
+
+  click(kBack);
+  until("the menu, its title unchanged",
+        [](const Picture& p) { return menu_shown(p) && title_says(p, "NUVRA QUEST"); });
+  click(kMenu[kQuit]);
+  expect_ended();
+}
+
+// Keys alone, with the pointer over no object: Tab and the arrows move the focus through
+// the menu, which lights and describes what it reaches; Return presses.
+TEST_F(Menu, KeysReachEveryButtonOfTheMenu) {
+  const struct {
+    const char* keys;
+    int focused;
+    const char* status;
+  } steps[] = {{"Tab", kPlay, "Start a new adventure"},
+               {"Down", kSettings, "Your name, the screen and the difficulty"},
+               {"Down", kCredits, "Who made this game"},
+               {"Return", kCredits, "Not in this demo"},
+               {"Down", kQuit, "Back to the desktop"},
+               {"Up", kCredits, "Who made this game"},
+               {"Up", kSettings, "Your name, the screen and the difficulty"},
+               {"Up", kPlay, "Start a new adventure"},
+               {"Return", kPlay, "Not in this demo"},
+               {"shift+Tab", kQuit, "Back to the desktop"},
+               {"Tab", kPlay, "Start a new adventure"}};
+  move_away();
+  for (const auto& step : steps) {
+    SCOPED_TRACE(std::string(step.keys) + " to " + step.status);
+    menu_->xdotool({"key", step.keys});
+    until("the focused button lit and described", [&](const Picture& p) {
+      for (int i = 0; i < 4; ++i)
+        if (fill_of(p, kMenu[i]) != (i == step.focused ? kHover : kNormal)) return false;
+      return status_says(p, step.status);
+    });
+  }
+  menu_->xdotool({"key", "shift+Tab", "Return"});
+  expect_ended();
+}
+
+}  // namespace
