@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 
+#include "input/list_input.h"
 #include "input/pointer.h"
 #include "objects/groups.h"
 #include "objects/index.h"
@@ -147,13 +148,20 @@ void objects_set_focus_scope(ObjectManager* objects, int32_t handle) {
   if (objects->focus && !candidate(objects, objects->focus)) objects_drop_focus(objects);
 }
 
-// Entries and selectable lists, once they exist, take Up and Down here before focus moves.
+// A focused list (only selectable ones take focus) takes Up and Down for its selection, at its
+// ends too, from every source alike; entries, once they exist, are to take them here as well.
 void objects_navigate(ObjectManager* objects, uint8_t action) {
   switch (action) {
     case NAV_NEXT:
     case NAV_PREVIOUS: return move_focus(objects, in_order(objects, action));
     case NAV_UP:
     case NAV_DOWN:
+      if (list_data(objects->focus)) {
+        objects_move_selection(objects, objects->focus,
+                               action == NAV_UP ? SELECTION_UP : SELECTION_DOWN);
+        return;
+      }
+      return move_focus(objects, by_direction(objects, action));
     case NAV_LEFT:
     case NAV_RIGHT: return move_focus(objects, by_direction(objects, action));
     case NAV_ACTIVATE_DOWN: return activate_down(objects);

@@ -32,7 +32,7 @@ void objects_set_focus_scope(ObjectManager*, int32_t handle);
 void system_set_focus_scope(NuvraSystem*, int32_t handle);
 void set_focus_scope(int32_t handle);
 
-// One NAV_* step; other values do nothing.
+// One NAV_* step; other values do nothing. Up and down on a focused list move its selection.
 void objects_navigate(ObjectManager*, uint8_t action);
 void system_navigate(NuvraSystem*, int action);
 void navigate(int action);

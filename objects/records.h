@@ -138,7 +138,7 @@ struct ObjectNode {
   uint8_t armed;      // pressed by a button down inside, so the next up inside clicks it
   uint8_t click_due;  // clicked by a release, once every object has had its effects
   uint8_t font;       // its text's font: 0 the manager's, else a handle of open_font
-  uint8_t focusable;  // keys and the gamepad may focus it (buttons)
+  uint8_t focusable;  // keys and the gamepad may focus it (buttons, selectable lists)
 };
 
 struct GroupNode {
@@ -196,7 +196,8 @@ struct ObjectManager {
   // Objects marked for a click that is not made yet; more when marked objects were removed.
   uint32_t clicks_due;
   // The focused object, null when none: always a candidate, so anything that ends that (removal,
-  // hiding, disabling, set_focusable 0, a scope without it) drops focus at once.
+  // hiding, disabling, set_focusable or set_list_selectable 0, a scope without it) drops focus
+  // at once.
   ObjectNode* focus;
   uint8_t focus_pressed;  // an activate down pressed it, and focus has not moved since
   int32_t focus_scope;    // the group navigation keeps to; 0: the whole tree

@@ -17,9 +17,15 @@ ListData* find_list(ObjectManager* objects, int32_t id, ObjectNode** node) {
 
 }  // namespace
 
+// A selectable list takes focus as a focusable button does, and lets it go when it stops being one.
 void objects_set_list_selectable(ObjectManager* objects, int32_t id, uint8_t on) {
   objects_for_each_target(objects, id, [&](ObjectNode* node) {
-    if (ListData* list = list_data(node)) list->selectable = on ? 1 : 0;
+    ListData* list = list_data(node);
+    if (!list) return;
+    list->selectable = on ? 1 : 0;
+    node->focusable = list->selectable;
+    if (on) objects->focus_in_use = 1;
+    if (!on && objects->focus == node) objects_drop_focus(objects);
   });
 }
 

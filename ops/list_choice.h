@@ -5,7 +5,8 @@
 #include <cstdint>
 struct NuvraSystem; struct ObjectManager;
 
-// Lines can be picked by the pointer; the list then scrolls and clips at its rectangle.
+// Lines can be picked by the pointer, and by keys while the list has focus, which it then takes;
+// the list then scrolls and clips at its rectangle. Off, it lets focus go.
 void objects_set_list_selectable(ObjectManager*, int32_t id, uint8_t on);
 void system_set_list_selectable(NuvraSystem*, int32_t id, uint8_t on);
 void set_list_selectable(int32_t id, int on);

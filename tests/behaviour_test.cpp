@@ -8,16 +8,10 @@
 
 #include "nuvra.h"
 #include "render/looks.h"
+#include "tests/support/events.h"
 
 namespace {
 
-// What the callbacks saw, in call order: "click 3" is on_click with current_id 3.
-std::vector<std::string> calls;
-void log_call(const char* what) {
-  uint32_t current = 12345;
-  query_object(QUERY_ID, QUERY_CURRENT, &current);
-  calls.push_back(std::string(what) + " " + std::to_string(current));
-}
 void on_hover() { log_call("hover"); }
 void on_press() { log_call("press"); }
 void on_leave() { log_call("leave"); }
@@ -69,14 +63,6 @@ class Behaviour : public testing::Test {
       objects_handle_motion(&g_system->objects, x, y);
     else
       objects_handle_button(&g_system->objects, x, y, step.button, step.type);
-  }
-  // The codes of the user events waiting in SDL's queue, taken out of it.
-  static std::vector<int> take_codes() {
-    std::vector<int> codes;
-    SDL_Event event;
-    while (SDL_PollEvent(&event))
-      if (event.type == SDL_USEREVENT) codes.push_back(event.user.code);
-    return codes;
   }
   static int count(const std::vector<int>& codes, int code) {
     return int(std::count(codes.begin(), codes.end(), code));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "nuvra.h"
+#include "tests/support/events.h"
 #include "tests/support/stdout_capture.h"
 #include "tests/support/window.h"
 
@@ -33,14 +34,6 @@ std::vector<std::string> demo_lines(const std::string& out) {
   return lines;
 }
 
-void push_key(SDLKey key, Uint8 type) {
-  SDL_Event event{};
-  event.type = type;
-  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.sym = key;
-  SDL_PushEvent(&event);
-}
-
 }  // namespace
 
 // The console is the test's standard output, on Windows too.
@@ -60,9 +53,7 @@ void demo_keys_loop() {
   push_key(SDLK_RETURN, SDL_KEYDOWN);  // pressed
   push_key(SDLK_RETURN, SDL_KEYUP);    // released
   push_key(SDLK_ESCAPE, SDL_KEYDOWN);  // left
-  SDL_Event quit{};
-  quit.type = SDL_QUIT;
-  SDL_PushEvent(&quit);
+  push_type(SDL_QUIT);
   run_frame_loop();
   // The demonstration shuts the system down itself, next.
   keep_libraries_loaded();

@@ -3,6 +3,7 @@
 // stops being a candidate. Keys and joystick events go through SDL's queue and the event pump.
 #include <GL/gl.h>
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,84 +11,22 @@
 #include <vector>
 
 #include "nuvra.h"
+#include "tests/support/events.h"
 #include "tests/support/window.h"
 
 namespace {
 
-// What the callbacks saw, in call order: "hover 3 1" is on_hover with current_id 3, while the
-// object it was given to is in state 1.
-std::vector<std::string> calls;
-std::vector<int32_t> watched;  // the objects whose callbacks log, indexed by what log_call gets
-void log_call(const char* what) {
-  uint32_t current = 12345;
-  query_object(QUERY_ID, QUERY_CURRENT, &current);
-  ObjectNode record{};
-  query_object(QUERY_RECORD, QUERY_CURRENT, &record);
-  calls.push_back(std::string(what) + " " + std::to_string(current) + " " +
-                  std::to_string(current ? int(record.state) : -1));
-}
-void on_hover() { log_call("hover"); }
-void on_press() { log_call("press"); }
-void on_leave() { log_call("leave"); }
-void on_enter() { log_call("enter"); }
-void on_click() { log_call("click"); }
+// Each logs with the state of the object it was given to.
+void on_hover() { log_call_with_state("hover"); }
+void on_press() { log_call_with_state("press"); }
+void on_leave() { log_call_with_state("leave"); }
+void on_enter() { log_call_with_state("enter"); }
+void on_click() { log_call_with_state("click"); }
 
 uint32_t focused() {
   uint32_t id = 12345;
   query_object(QUERY_ID, QUERY_FOCUS, &id);
   return id;
-}
-
-void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 0); }
-void push_key(SDLKey key, Uint8 type = SDL_KEYDOWN, SDLMod mod = KMOD_NONE) {
-  SDL_Event event{};
-  event.type = type;
-  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  event.key.keysym.sym = key;
-  event.key.keysym.mod = mod;
-  push(event);
-}
-// A key pressed and let go.
-void push_stroke(SDLKey key, SDLMod mod = KMOD_NONE) {
-  push_key(key, SDL_KEYDOWN, mod);
-  push_key(key, SDL_KEYUP, mod);
-}
-void push_hat(Uint8 value) {
-  SDL_Event event{};
-  event.type = SDL_JOYHATMOTION;
-  event.jhat.value = value;
-  push(event);
-}
-void push_axis(Uint8 axis, Sint16 value, Uint8 which = 0) {
-  SDL_Event event{};
-  event.type = SDL_JOYAXISMOTION;
-  event.jaxis.which = which;
-  event.jaxis.axis = axis;
-  event.jaxis.value = value;
-  push(event);
-}
-void push_joy_button(Uint8 button, Uint8 type) {
-  SDL_Event event{};
-  event.type = type;
-  event.jbutton.button = button;
-  event.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  push(event);
-}
-void push_motion(int x, int y) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.x = uint16_t(x);
-  event.motion.y = uint16_t(y);
-  push(event);
-}
-void push_button(Uint8 type, int x, int y) {
-  SDL_Event event{};
-  event.type = type;
-  event.button.x = uint16_t(x);
-  event.button.y = uint16_t(y);
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-  push(event);
 }
 
 // Everything queued taken through the pump; the user events it met, as "code id".
@@ -460,6 +399,178 @@ TEST_F(Focus, GamepadAxesActOncePerCrossingAndButtonsActivateAndCancel) {
   pump();
   EXPECT_EQ(focused(), 0u);
   EXPECT_EQ(calls.back(), "leave " + ic + " 1");
+}
+
+// ---- Keys on a focused list
+
+void on_select() { log_call_with_state("select"); }
+
+// A selectable list of ten lines, four of them fitting, between a focusable button above it and
+// one below it.
+class FocusedList : public Focus {
+ protected:
+  void SetUp() override {
+    Focus::SetUp();
+    const int pitch = TTF_FontHeight(g_system->objects.font) + 5;
+    above = create_button(100, 20, 200, 50);
+    list = create_list(100, 100, 200, 4 * pitch);
+    below = create_button(100, 120 + 4 * pitch, 200, 50);
+    for (int i = 0; i < 10; ++i) add_list_line(list, ("Line " + std::to_string(i)).c_str());
+    set_focusable(above, 1);
+    set_focusable(below, 1);
+    set_list_selectable(list, 1);
+    set_callback(list, ON_SELECT, on_select);
+  }
+
+  enum Move { kUp, kDown, kHome, kEnd };
+  // Up and Down with none selected pick line 0; at the ends nothing happens; the view follows the
+  // selection, scrolling no further than needed; focus never leaves the list.
+  void run(const std::function<void(Move)>& drive) {
+    struct Step {
+      Move move;
+      bool moves;
+      int selected, scroll;
+    };
+    const Step steps[] = {
+        {kUp, true, 0, 0},    {kUp, false, 0, 0},  {kHome, false, 0, 0}, {kDown, true, 1, 0},
+        {kDown, true, 2, 0},  {kDown, true, 3, 0}, {kDown, true, 4, 1},  {kEnd, true, 9, 6},
+        {kDown, false, 9, 6}, {kEnd, false, 9, 6}, {kUp, true, 8, 6},    {kHome, true, 0, 0},
+    };
+    push_stroke(SDLK_TAB);
+    push_stroke(SDLK_TAB);
+    pump();
+    ASSERT_EQ(focused(), uint32_t(list)) << "Tab reaches the list in traversal order";
+    const std::string me = std::to_string(list);
+    for (const Step& step : steps) {
+      SCOPED_TRACE(std::to_string(step.move) + " to " + std::to_string(step.selected));
+      calls.clear();
+      drive(step.move);
+      EXPECT_EQ(pump(), step.moves ? std::vector<std::string>{"5 " + me}
+                                   : std::vector<std::string>{});
+      EXPECT_EQ(calls, step.moves ? std::vector<std::string>{"select " + me + " 1"}
+                                  : std::vector<std::string>{});
+      EXPECT_EQ(get_selected_line(list), step.selected);
+      EXPECT_EQ(get_list_scroll(list), step.scroll);
+      EXPECT_EQ(focused(), uint32_t(list));
+    }
+    // Down with none selected picks line 0 too.
+    set_selected_line(list, -1);
+    drive(kDown);
+    pump();
+    EXPECT_EQ(get_selected_line(list), 0);
+    EXPECT_EQ(focused(), uint32_t(list));
+  }
+  // Home and End are keys whatever drives Up and Down.
+  static void home_or_end(Move move) { push_stroke(move == kHome ? SDLK_HOME : SDLK_END); }
+
+  int32_t above = 0, list = 0, below = 0;
+};
+
+TEST_F(FocusedList, KeysMoveTheSelectionToTheEndsAndTheViewFollows) {
+  run([](Move move) {
+    const SDLKey keys[] = {SDLK_UP, SDLK_DOWN, SDLK_HOME, SDLK_END};
+    push_stroke(keys[move]);
+  });
+}
+
+TEST_F(FocusedList, NavigateUpAndDownMoveTheSelection) {
+  run([](Move move) {
+    if (move == kUp || move == kDown) return navigate(move == kUp ? NAV_UP : NAV_DOWN);
+    home_or_end(move);
+  });
+}
+
+TEST_F(FocusedList, TheGamepadsHatMovesTheSelection) {
+  enable_gamepad();
+  run([](Move move) {
+    if (move != kUp && move != kDown) return home_or_end(move);
+    push_hat(move == kUp ? SDL_HAT_UP : SDL_HAT_DOWN);
+    push_hat(SDL_HAT_CENTERED);
+  });
+}
+
+TEST_F(FocusedList, TheGamepadsAxisMovesTheSelection) {
+  enable_gamepad();
+  run([](Move move) {
+    if (move != kUp && move != kDown) return home_or_end(move);
+    push_axis(1, move == kUp ? -16384 : 32767);
+    push_axis(1, 0);
+  });
+}
+
+// Tab and Shift-Tab pass through the list, plain lists take no focus, and Home and End do
+// nothing while a button has focus. An empty list keeps focus and moves nothing.
+TEST_F(FocusedList, TabReachesSelectableListsAloneAndAnEmptyListMovesNothing) {
+  const int32_t plain = create_list(400, 100, 200, 200);
+  add_list_line(plain, "plain");
+  struct Step {
+    SDLKey key;
+    SDLMod mod;
+    int32_t focus;
+  };
+  const Step steps[] = {{SDLK_TAB, KMOD_NONE, above},   {SDLK_HOME, KMOD_NONE, above},
+                        {SDLK_END, KMOD_NONE, above},   {SDLK_TAB, KMOD_NONE, list},
+                        {SDLK_TAB, KMOD_NONE, below},   {SDLK_TAB, KMOD_NONE, above},
+                        {SDLK_TAB, KMOD_LSHIFT, below}, {SDLK_TAB, KMOD_LSHIFT, list},
+                        {SDLK_ESCAPE, KMOD_NONE, 0}};
+  for (const Step& step : steps) {
+    push_stroke(step.key, step.mod);
+    pump();
+    EXPECT_EQ(focused(), uint32_t(step.focus)) << step.key;
+  }
+  EXPECT_EQ(get_selected_line(list), -1);
+  EXPECT_TRUE(calls.empty());
+
+  clear_list(list);
+  set_focus(list);
+  pump();
+  for (SDLKey key : {SDLK_UP, SDLK_DOWN, SDLK_HOME, SDLK_END}) push_stroke(key);
+  EXPECT_TRUE(pump().empty());
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(focused(), uint32_t(list));
+  EXPECT_EQ(get_selected_line(list), -1);
+}
+
+// A press on a selectable list focuses it, with nothing else made focusable, and the keys go on
+// from the line it picked. Made unselectable while focused, the list loses focus silently; keys
+// then move focus, not its selection; selectable again, it is not refocused.
+TEST_F(Focus, APressFocusesASelectableListAndUnselectableItLetsFocusGo) {
+  const int pitch = TTF_FontHeight(g_system->objects.font) + 5;
+  const int32_t list = create_list(100, 100, 200, 4 * pitch);
+  for (int i = 0; i < 10; ++i) add_list_line(list, ("Line " + std::to_string(i)).c_str());
+  set_list_selectable(list, 1);
+  set_callback(list, ON_SELECT, on_select);
+  set_callback(list, ON_LEAVE, on_leave);
+  push_motion(150, 105 + 2 * pitch);
+  push_button(SDL_MOUSEBUTTONDOWN, 150, 105 + 2 * pitch);
+  push_button(SDL_MOUSEBUTTONUP, 150, 105 + 2 * pitch);
+  pump();
+  EXPECT_EQ(get_selected_line(list), 2);
+  EXPECT_EQ(focused(), uint32_t(list));
+  push_stroke(SDLK_DOWN);
+  pump();
+  EXPECT_EQ(get_selected_line(list), 3);
+
+  calls.clear();
+  set_list_selectable(list, 0);
+  EXPECT_EQ(focused(), 0u);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_TRUE(pump().empty());
+  EXPECT_EQ(state_of(list), STATE_NORMAL) << "its hover went, silently";
+
+  const int32_t button = create_button(100, 300, 200, 50);
+  set_focusable(button, 1);
+  for (SDLKey key : {SDLK_UP, SDLK_DOWN, SDLK_HOME, SDLK_END}) push_stroke(key);
+  pump();
+  EXPECT_EQ(focused(), uint32_t(button)) << "Up took the first candidate";
+  EXPECT_EQ(get_selected_line(list), 3);
+  EXPECT_TRUE(calls.empty());
+
+  set_list_selectable(list, 1);
+  EXPECT_EQ(focused(), uint32_t(button));
+  push_stroke(SDLK_TAB);
+  pump();
+  EXPECT_EQ(focused(), uint32_t(list));
 }
 
 // ---- Nothing focusable: keys change nothing

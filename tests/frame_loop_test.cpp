@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "nuvra.h"
+#include "tests/support/events.h"
 #include "tests/support/interpose.h"
 #include "tests/support/window.h"
 
@@ -50,46 +51,11 @@ class FrameLoop : public WindowTest {
     }
   }
 
-  static void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 0); }
-  static void push_type(Uint8 type) {
-    SDL_Event event{};
-    event.type = type;
-    push(event);
-  }
-  static void push_resize(int width, int height) {
-    SDL_Event event{};
-    event.type = SDL_VIDEORESIZE;
-    event.resize.w = width;
-    event.resize.h = height;
-    push(event);
-  }
-  static void push_key(SDLKey key) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = key;
-    push(event);
-  }
   static int queued() {
     SDL_Event waiting[64];
     return SDL_PeepEvents(waiting, 64, SDL_PEEKEVENT, SDL_ALLEVENTS);
   }
   static uint32_t frames() { return g_system->frame_count; }
-  static void push_motion(int x, int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEMOTION;
-    event.motion.x = uint16_t(x);
-    event.motion.y = uint16_t(y);
-    push(event);
-  }
-  static void push_button(Uint8 type, int x, int y, Uint8 button) {
-    SDL_Event event{};
-    event.type = type;
-    event.button.x = uint16_t(x);
-    event.button.y = uint16_t(y);
-    event.button.button = button;
-    push(event);
-  }
   // The window's width and height, then the viewport's.
   static std::vector<int> size() {
     const std::vector<int> box = viewport();

@@ -68,16 +68,22 @@ class Gallery : public testing::Test {
     return gallery_->program().finish();
   }
 
-  // Presses the hide button, shown with the robot; the share of ground in the robot's panel
-  // before.
-  double press_hide() {
+  // Presses the hide button, shown with the robot, and then again, each press waited for in the
+  // picture. The frame-rate label changes by itself, so pictures are waited for by what they
+  // show.
+  void hide_and_show_robot() {
     const double robot = share_of_ground_in_robot(gallery_->shot());
     EXPECT_LT(robot, 0.7);
     gallery_->move_to(kHideX, kHideY);
     gallery_->expect_line("pointer on the hide button\n");
     gallery_->xdotool({"mousedown", "1"});
     gallery_->expect_line("robot hidden\n");
-    return robot;
+    gallery_->shot_until([](const Picture& p) { return share_of_ground_in_robot(p) == 1.0; });
+
+    gallery_->xdotool({"mouseup", "1"});
+    gallery_->xdotool({"mousedown", "1"});
+    gallery_->expect_line("robot shown\n");
+    gallery_->shot_until([&](const Picture& p) { return share_of_ground_in_robot(p) == robot; });
   }
 
   std::unique_ptr<OwnDisplayProgram> gallery_;
@@ -94,15 +100,8 @@ TEST_F(Gallery, ShowsTheFrameRateInItsCaptionOnceTheFirstSecondIsCounted) {
   EXPECT_EQ(result.exit_status, 0) << result.err;
 }
 
-// The frame-rate label changes by itself, so pictures are waited for by what they show.
 TEST_F(Gallery, HidesAndShowsTheRobotFromACallback) {
-  const double robot = press_hide();
-  gallery_->shot_until([](const Picture& p) { return share_of_ground_in_robot(p) == 1.0; });
-
-  gallery_->xdotool({"mouseup", "1"});
-  gallery_->xdotool({"mousedown", "1"});
-  gallery_->expect_line("robot shown\n");
-  gallery_->shot_until([&](const Picture& p) { return share_of_ground_in_robot(p) == robot; });
+  hide_and_show_robot();
 
   const ChildResult result = close();
   EXPECT_EQ(result.exit_status, 0) << result.err;
@@ -137,6 +136,43 @@ TEST_F(Gallery, PicksSaveSlotsWithThePointerAndScrollsThemByTheWheel) {
   gallery_->expect_line("save slot 2 picked\n");
   gallery_->xdotool({"click", "4"});
   gallery_->shot_until([&](const Picture& p) { return p.at(333, kSlotsY) != kBand; });
+
+  const ChildResult result = close();
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+}
+
+// Real keys reach the save slots past the two buttons; Down picks the first slot, End the last,
+// scrolling the first out of view, Home the first again; Up there picks nothing.
+TEST_F(Gallery, PicksSaveSlotsWithTheKeys) {
+  // Rows in the first and the third (the last) line shown.
+  constexpr int kSlotsX = 333, kSlotsY = 430, kLastShownY = 490;
+  constexpr Rgba kBand = rgb(250, 200, 110);
+  auto band_below_first_line = [&](const Picture& p) {
+    return p.at(kSlotsX, kLastShownY) == kBand;
+  };
+  gallery_->move_to(400, 560);
+  gallery_->xdotool({"key", "Tab", "Down"});
+  gallery_->expect_line("pointer on the size button\n");
+  gallery_->xdotool({"key", "Down", "Down"});
+  gallery_->expect_line("save slot 1 picked\n");
+  gallery_->shot_until([&](const Picture& p) { return p.at(kSlotsX, kSlotsY) == kBand; });
+  gallery_->xdotool({"key", "End"});
+  gallery_->expect_line("save slot 6 picked\n");
+  gallery_->shot_until([&](const Picture& p) {
+    return p.at(kSlotsX, kSlotsY) != kBand && band_below_first_line(p);
+  });
+  gallery_->xdotool({"key", "Home"});
+  gallery_->expect_line("save slot 1 picked\n");
+  gallery_->shot_until([&](const Picture& p) {
+    return p.at(kSlotsX, kSlotsY) == kBand && !band_below_first_line(p);
+  });
+  gallery_->xdotool({"key", "Up", "Down"});
+  gallery_->expect_line("save slot 2 picked\n");
+  const std::string out = gallery_->program().out();
+  size_t picks = 0;
+  for (size_t at = out.find("picked"); at != std::string::npos; at = out.find("picked", at + 1))
+    ++picks;
+  EXPECT_EQ(picks, 4u) << out;
 
   const ChildResult result = close();
   EXPECT_EQ(result.exit_status, 0) << result.err;
@@ -238,12 +274,7 @@ class GalleryOnChange : public Gallery {
 
 // The callback prints its line before the pass that took its event swaps: wait for that frame.
 TEST_F(GalleryOnChange, DrawsTheFramesItsCallbacksChange) {
-  const double robot = press_hide();
-  gallery_->shot_until([](const Picture& p) { return share_of_ground_in_robot(p) == 1.0; });
-  gallery_->xdotool({"mouseup", "1"});
-  gallery_->xdotool({"mousedown", "1"});
-  gallery_->expect_line("robot shown\n");
-  gallery_->shot_until([&](const Picture& p) { return share_of_ground_in_robot(p) == robot; });
+  hide_and_show_robot();
 
   const ChildResult result = close();
   EXPECT_EQ(result.exit_status, 0) << result.err;

@@ -10,6 +10,7 @@
 
 #include "nuvra.h"
 #include "objects/list_view.h"
+#include "tests/support/events.h"
 #include "tests/support/renderers.h"
 #include "tests/support/window.h"
 
@@ -21,13 +22,6 @@ constexpr Rgba kBand = rgb(0x40, 0xA0, 0xE0);  // 0xE0A040, red lowest
 
 ObjectManager* manager() { return &g_system->objects; }
 
-// What the callbacks saw, in call order: "select 3" is on_select with current_id 3.
-std::vector<std::string> calls;
-void log_call(const char* what) {
-  uint32_t current = 12345;
-  query_object(QUERY_ID, QUERY_CURRENT, &current);
-  calls.push_back(std::string(what) + " " + std::to_string(current));
-}
 void on_press() { log_call("press"); }
 void on_hover() { log_call("hover"); }
 void on_select() { log_call("select"); }
@@ -36,15 +30,6 @@ int32_t doomed = 0;
 void remove_doomed() {
   log_call("remove");
   remove_object(doomed);
-}
-
-// The codes of the user events waiting in SDL's queue, taken out of it.
-std::vector<int> take_codes() {
-  std::vector<int> codes;
-  SDL_Event event;
-  while (SDL_PollEvent(&event))
-    if (event.type == SDL_USEREVENT) codes.push_back(event.user.code);
-  return codes;
 }
 
 void button(int x, int y, uint8_t which, uint8_t type) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "nuvra.h"
+#include "tests/support/events.h"
 #include "tests/support/renderers.h"
 #include "tests/support/window.h"
 
@@ -171,11 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Placement, Clipping, testing::ValuesIn(kRenderers), ren
 
 // Pushes a resize through SDL's queue and lets the pump take it, as the frame loop does.
 void resize_by_event(int w, int h) {
-  SDL_Event event{};
-  event.type = SDL_VIDEORESIZE;
-  event.resize.w = w;
-  event.resize.h = h;
-  ASSERT_EQ(SDL_PushEvent(&event), 0);
+  push_resize(w, h);
   SDL_Event taken;
   while (poll_event(&taken)) {
   }

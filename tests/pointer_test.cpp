@@ -6,16 +6,10 @@
 #include <vector>
 
 #include "nuvra.h"
+#include "tests/support/events.h"
 
 namespace {
 
-// What the callbacks saw, in call order: "hover 3" is on_hover with current_id 3.
-std::vector<std::string> calls;
-void log_call(const char* what) {
-  uint32_t current = 12345;
-  query_object(QUERY_ID, QUERY_CURRENT, &current);
-  calls.push_back(std::string(what) + " " + std::to_string(current));
-}
 void on_hover() { log_call("hover"); }
 void on_press() { log_call("press"); }
 void on_leave() { log_call("leave"); }
@@ -483,11 +477,7 @@ void redispatch_and_replace() {
   log_call("hover");
   if (redispatching || ++redispatches > 100) return;
   redispatching = true;
-  SDL_Event motion{};
-  motion.type = SDL_MOUSEMOTION;
-  motion.motion.x = 60;
-  motion.motion.y = 60;
-  SDL_PushEvent(&motion);
+  push_motion(60, 60);
   SDL_Event taken;
   while (poll_event(&taken)) {
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "nuvra.h"
+#include "tests/support/events.h"
 #include "tests/support/interpose.h"
 #include "tests/support/window.h"
 
@@ -44,7 +45,8 @@ void push(SDL_Event event) {
   pushing = false;
 }
 
-void push_type(Uint8 type) {
+// An event of that type alone: the shared push_type would find the filter closed.
+void push_admitted_type(Uint8 type) {
   SDL_Event event{};
   event.type = type;
   push(event);
@@ -60,7 +62,7 @@ NUVRA_ORIGINAL_OF(SDL_SetVideoMode);
 // A loop that stopped waiting is ended too, after many more frames than any test draws.
 extern "C" void NUVRA_REPLACED(SDL_GL_SwapBuffers)() {
   static const auto sdl_swap = NUVRA_ORIGINAL(SDL_GL_SwapBuffers);
-  if (++swaps % 1000 == 0) push_type(SDL_QUIT);
+  if (++swaps % 1000 == 0) push_admitted_type(SDL_QUIT);
   if (capture_at_swap) swapped_frame = pixels_in(0, 0, 800, 600);
   sdl_swap();
 }
@@ -71,7 +73,7 @@ extern "C" int NUVRA_REPLACED(SDL_WaitEvent)(SDL_Event* event) {
   static const auto sdl_wait = NUVRA_ORIGINAL(SDL_WaitEvent);
   swaps_at_wait.push_back(swaps);
   if (wait_script.empty()) {
-    push_type(SDL_QUIT);
+    push_admitted_type(SDL_QUIT);
     return sdl_wait(event);
   }
   const WaitStep step = wait_script.front();
@@ -96,7 +98,7 @@ extern "C" SDL_Surface* NUVRA_REPLACED(SDL_SetVideoMode)(int width, int height, 
 namespace {
 
 void nothing() {}
-void quit() { push_type(SDL_QUIT); }
+void quit() { push_admitted_type(SDL_QUIT); }
 
 // The scene every case changes: a label, a button, a panel, a list and a group of the label and
 // the panel.
@@ -105,22 +107,6 @@ int32_t created;  // by the creation case
 
 void request_from_hover() { request_redraw(); }
 void retext_from_press() { set_text(label, "pressed"); }
-
-void push_motion(int x, int y) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.x = uint16_t(x);
-  event.motion.y = uint16_t(y);
-  push(event);
-}
-void push_button(Uint8 type, int x, int y) {
-  SDL_Event event{};
-  event.type = type;
-  event.button.x = uint16_t(x);
-  event.button.y = uint16_t(y);
-  event.button.button = SDL_BUTTON_LEFT;
-  push(event);
-}
 
 // A 4 x 4 opaque image.
 void upload_panel_image() {
@@ -174,7 +160,7 @@ class Redraw : public WindowTest {
 };
 
 TEST_F(Redraw, AlwaysDrawsEveryPassWithoutWaiting) {
-  push_type(SDL_QUIT);
+  push_admitted_type(SDL_QUIT);
   run_frame_loop();
   EXPECT_EQ(swaps, 1);
   EXPECT_TRUE(swaps_at_wait.empty()) << "the default loop never waits";
@@ -228,23 +214,23 @@ const ChangeCase kChanges[] = {
     {"request", {request_redraw, false}, 1},
     {"unknown mode", {[] { set_redraw_mode(2); }, false}, 0},
     {"no change", {nothing, false}, 0},
-    {"pushed event", {[] { push_type(SDL_USEREVENT); }, true}, 1},
-    {"expose", {[] { push_type(SDL_VIDEOEXPOSE); }, true}, 1},
+    {"pushed event", {[] { push_admitted_type(SDL_USEREVENT); }, true}, 1},
+    {"expose", {[] { push_admitted_type(SDL_VIDEOEXPOSE); }, true}, 1},
     {"several events", {[] {
-       push_type(SDL_USEREVENT);
-       push_type(SDL_KEYDOWN);
-       push_type(SDL_VIDEOEXPOSE);
+       push_admitted_type(SDL_USEREVENT);
+       push_admitted_type(SDL_KEYDOWN);
+       push_admitted_type(SDL_VIDEOEXPOSE);
      }, true}, 1},
     // The hover's own user event is taken by the same pass.
-    {"pointer enters", {[] { push_motion(20, 110); }, true}, 1},
+    {"pointer enters", {[] { push(motion_event(20, 110)); }, true}, 1},
     {"callback's change", {[] {
        set_callback(button, ON_PRESS, retext_from_press);
-       push_button(SDL_MOUSEBUTTONDOWN, 20, 110);
+       push(button_event(SDL_MOUSEBUTTONDOWN, 20, 110));
      }, true}, 1},
     // The pass that ran the callback draws for its event, the next one for the request.
     {"callback's request", {[] {
        set_callback(button, ON_HOVER, request_from_hover);
-       push_button(SDL_MOUSEBUTTONUP, 20, 110);
+       push(button_event(SDL_MOUSEBUTTONUP, 20, 110));
      }, true}, 2},
 };
 
@@ -274,7 +260,7 @@ TEST_F(Redraw, AFrameDrawnOnChangeHasTheSamePixelsAsOneDrawnAlways) {
   EXPECT_NE(on_change, before) << "the change was drawn";
 
   set_redraw_mode(REDRAW_ALWAYS);
-  push_type(SDL_QUIT);
+  push_admitted_type(SDL_QUIT);
   run_frame_loop();
   EXPECT_TRUE(swapped_frame == on_change) << "the same frame in both modes";
 }

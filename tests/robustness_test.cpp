@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "nuvra.h"
+#include "tests/support/events.h"
 #include "tests/support/stdout_capture.h"
 #include "tests/support/window.h"
 
@@ -60,14 +61,6 @@ bool motion_waits() {
   SDL_Event event;
   SDL_PumpEvents();
   return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_EVENTMASK(SDL_MOUSEMOTION)) == 1;
-}
-
-void push_motion_onto(int x, int y) {
-  SDL_Event motion{};
-  motion.type = SDL_MOUSEMOTION;
-  motion.motion.x = uint16_t(x);
-  motion.motion.y = uint16_t(y);
-  SDL_PushEvent(&motion);
 }
 
 struct BadCall {
@@ -155,7 +148,7 @@ const BadCall kBadCalls[] = {
      0},
     {"poll_event without a record, a motion over the button waiting",
      [](const Scene&) { return poll_event(nullptr); }, 1,
-     [](const Scene&) { push_motion_onto(150, 50); },
+     [](const Scene&) { push_motion(150, 50); },
      [](const Scene&) {
        EXPECT_TRUE(motion_waits()) << "the event is still there, not taken nor dispatched";
      }},

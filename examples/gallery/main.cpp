@@ -6,7 +6,7 @@
 // same buttons and toggle, and a layout that keeps its shape when the window is resized: the
 // header and the footer stretched across, the footer on the bottom edge, the robot's panel and
 // the toggle on the right, the long hint clipped to its label, and a list of save slots picked
-// with the pointer and scrolled by the wheel.
+// with the pointer and scrolled by the wheel, or focused and picked with Up, Down, Home and End.
 #include <SDL.h>
 
 #include <cstdint>
@@ -50,9 +50,6 @@ void on_press() {
     // One font serves every text, so all of them change size.
     g_font_size = g_font_size == 18 ? 24 : 18;
     set_font_size(g_font_size);
-  // Tab, the arrows, Enter or Space and Escape work from the start; a gamepad's hat, stick and
-  // first two buttons once its joysticks are open.
-  enable_gamepad();
     std::printf("text size %d\n", g_font_size);
   }
 }
@@ -89,7 +86,8 @@ void on_slot_picked() {
   std::printf("save slot %d picked\n", get_selected_line(current_object()) + 1);
 }
 
-// Save slots to pick from: more than fit, so the wheel scrolls them.
+// Save slots to pick from: more than fit, so the wheel scrolls them. Being selectable they take
+// focus too (Down from the size button), and the keys then pick them.
 void add_save_slots() {
   const int32_t slots = create_list(330, 420, 220, 90);
   set_fill_colour(slots, colour(235, 240, 250));
@@ -204,6 +202,9 @@ int main(int argc, char** argv) {
   open_window(800, 600, 32);
   set_clear_colour(52, 60, 78, 0);
   set_font_size(g_font_size);
+  // Tab, the arrows, Enter or Space and Escape work from the start; a gamepad's hat, stick and
+  // first two buttons once its joysticks are open.
+  enable_gamepad();
 
   const int32_t title = create_label(20, 15, 760, 50);
   set_fill_colour(title, colour(255, 255, 255));
@@ -220,8 +221,9 @@ int main(int argc, char** argv) {
   set_anchor(hint, ANCHOR_LEFT | ANCHOR_RIGHT | ANCHOR_TOP);
   set_clip(hint, 1);
   set_text_offset(hint, 10, 0);
-  add_veil_toggle();
+  // The slots before the toggle: Tab takes them in reading order.
   add_save_slots();
+  add_veil_toggle();
   g_fps_label = create_label(20, 530, 760, 50);
   set_fill_colour(g_fps_label, colour(220, 225, 235));
   set_text(g_fps_label, "counting frames...");
