@@ -4,7 +4,9 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -102,21 +104,20 @@ int selected_line(const Picture& p) {
   return -1;
 }
 
-class Menu : public testing::Test {
+// A program of the tutorial, or the menu, in an X server of its own.
+class Program : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_NE(font(22), nullptr);
-    // The menu writes nothing of its own: its first picture says it is up.
-    menu_ = std::make_unique<OwnDisplayProgram>(std::vector<std::string>{NUVRA_MENU}, "");
-    ASSERT_TRUE(menu_->started());
+  // Started and its first picture taken: the window, 800 x 600.
+  Picture start(const char* program) {
+    EXPECT_NE(font(22), nullptr);
+    // The programs write nothing of their own: the first picture says one is up.
+    menu_ = std::make_unique<OwnDisplayProgram>(std::vector<std::string>{program}, "");
+    EXPECT_TRUE(menu_->started());
     menu_->name_window({"--title", "Nuvra Quest"});
     const Picture first = menu_->shot();
-    ASSERT_EQ(first.width, 800);
-    ASSERT_EQ(first.height, 600);
-    EXPECT_TRUE(title_says(first, "NUVRA QUEST"));
-    EXPECT_TRUE(status_says(first, ""));
-    for (const Box& button : kMenu) EXPECT_EQ(fill_of(first, button), kNormal);
-    EXPECT_TRUE(menu_shown(first));
+    EXPECT_EQ(first.width, 800);
+    EXPECT_EQ(first.height, 600);
+    return first;
   }
 
   void move_to(const Box& box) { menu_->move_to(box.centre_x(), box.centre_y()); }
@@ -131,13 +132,32 @@ class Menu : public testing::Test {
   // Over the window, where no object is: X sends the keys to the window under the pointer.
   void move_away() { menu_->move_to(700, 20); }
 
-  // Quit ends the program, by itself and with success.
+  // Quit ends the program, by itself and with success. Its streams end when it does: a program
+  // still running when the wait is over fails the test (and is killed with its server).
   void expect_ended() {
-    const ChildResult result = menu_->program().finish();
+    const auto start = std::chrono::steady_clock::now();
+    Child& program = menu_->program();
+    program.read_stdout_until("\x01 never written", kOwnDisplayWaitMs, program.out().size());
+    ASSERT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(kOwnDisplayWaitMs))
+        << "the program did not end";
+    const ChildResult result = program.finish();
     EXPECT_EQ(result.exit_status, 0) << result.err;
   }
 
   std::unique_ptr<OwnDisplayProgram> menu_;
+};
+
+class Menu : public Program {
+ protected:
+  void SetUp() override {
+    const Picture first = start(NUVRA_MENU);
+    ASSERT_FALSE(HasFailure());
+    EXPECT_TRUE(title_says(first, "NUVRA QUEST"));
+    EXPECT_TRUE(status_says(first, ""));
+    for (const Box& button : kMenu) EXPECT_EQ(fill_of(first, button), kNormal);
+    EXPECT_TRUE(menu_shown(first));
+  }
 };
 
 // The status line describes the button under the pointer, each lighter while under it; Play
@@ -228,6 +248,89 @@ TEST_F(Menu, KeysReachEveryButtonOfTheMenu) {
     });
   }
   menu_->xdotool({"key", "shift+Tab", "Return"});
+  expect_ended();
+}
+
+// Keys alone reach every control of the settings screen: Tab from the entry to the toggle,
+// which Return flips, to the difficulty, whose line Down and Up move, to Back, which Return
+// presses; the menu comes back with the name typed in its title, and the keys take it to Quit.
+TEST_F(Menu, KeysReachEveryControlOfTheSettings) {
+  move_away();
+  menu_->xdotool({"key", "Tab", "Down", "Return"});
+  until("the settings", [](const Picture& p) { return settings_shown(p); });
+  menu_->xdotool({"key", "Tab"});
+  until("the entry focused", [](const Picture& p) { return fill_of(p, kName) == kHover; });
+  menu_->xdotool({"key", "Tab", "Return"});
+  until("the toggle focused and on", [](const Picture& p) {
+    return fill_of(p, kName) == kNormal && fill_of(p, kFullscreen) == kHover;
+  });
+  menu_->xdotool({"key", "Tab"});
+  until("the toggle shown on",
+        [](const Picture& p) { return fill_of(p, kFullscreen) == kPressed; });
+  for (const auto& [key, line] : {std::pair{"Down", 0}, {"Down", 1}, {"Down", 2}, {"Up", 1}}) {
+    menu_->xdotool({"key", key});
+    until(std::string(key) + " to line " + std::to_string(line),
+          [&](const Picture& p) { return selected_line(p) == line; });
+  }
+  menu_->xdotool({"key", "Tab"});
+  until("Back focused",
+        [](const Picture& p) { return fill_of(p, kBack) == kHover && selected_line(p) == 1; });
+  menu_->xdotool({"key", "Return"});
+  until("the menu", [](const Picture& p) { return menu_shown(p); });
+  menu_->xdotool({"key", "shift+Tab", "Return"});
+  expect_ended();
+}
+
+// Each step of docs/tutorial.md runs and shows what the tutorial says it does; the steps
+// before Quit exists end when the window is closed.
+using Tutorial = Program;
+
+TEST_F(Tutorial, TheFirstStepIsAWindowOnDarkBlue) {
+  const Picture first = start(NUVRA_TUTORIAL_1);
+  ASSERT_FALSE(HasFailure());
+  int other = 0;
+  for (const Rgba& pixel : first.pixels) other += pixel != kGround;
+  EXPECT_EQ(other, 0);
+  const ChildResult result = menu_->close("Nuvra Quest");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+}
+
+TEST_F(Tutorial, TheSecondStepAddsTheTitleAndTheStatusLine) {
+  const Picture first = start(NUVRA_TUTORIAL_2);
+  ASSERT_FALSE(HasFailure());
+  EXPECT_TRUE(title_says(first, "NUVRA QUEST"));
+  EXPECT_TRUE(status_says(first, "Welcome"));
+  const ChildResult result = menu_->close("Nuvra Quest");
+  EXPECT_EQ(result.exit_status, 0) << result.err;
+}
+
+TEST_F(Tutorial, TheThirdStepAddsTheButtonsForThePointer) {
+  const Picture first = start(NUVRA_TUTORIAL_3);
+  ASSERT_FALSE(HasFailure());
+  for (const Box& button : kMenu) EXPECT_EQ(fill_of(first, button), kNormal);
+  move_to(kMenu[kCredits]);
+  until("Credits lit and described", [](const Picture& p) {
+    return fill_of(p, kMenu[kCredits]) == kHover && status_says(p, "Who made this game");
+  });
+  click(kMenu[kPlay]);
+  until("not in this demo", [](const Picture& p) { return status_says(p, "Not in this demo"); });
+  // Focus is not theirs yet: keys change nothing, so the Tab is seen only by what follows.
+  move_away();
+  menu_->xdotool({"key", "Tab"});
+  click(kMenu[kQuit]);
+  expect_ended();
+}
+
+TEST_F(Tutorial, TheFourthStepTakesTheKeysToo) {
+  start(NUVRA_TUTORIAL_4);
+  ASSERT_FALSE(HasFailure());
+  move_away();
+  menu_->xdotool({"key", "Tab", "Down"});
+  until("Settings focused", [](const Picture& p) {
+    return fill_of(p, kMenu[kSettings]) == kHover && fill_of(p, kMenu[kPlay]) == kNormal &&
+           status_says(p, "Your name, the screen and the difficulty");
+  });
+  menu_->xdotool({"key", "shift+Tab", "shift+Tab", "Return"});
   expect_ended();
 }
 
