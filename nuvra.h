@@ -17,6 +17,7 @@
 #include "ops/list_choice.h"  // lists to pick from and scroll
 #include "input/pointer.h"    // pointer events, states, user events and callbacks
 #include "input/list_input.h" // picking list lines, the wheel over lists
+#include "input/entry_input.h" // typing and editing in entries
 #include "input/focus.h"      // keyboard focus, navigation, activation
 #include "input/keys.h"       // keys and gamepad events as navigation
 #include "render/renderer.h"  // the drawing pass

@@ -36,6 +36,7 @@ enum class SceneKind {
   lists,
   clipped_text_buttons,
   two_font_buttons,  // every other text in a second font: a font change at every text
+  entries,           // text buttons' twins as entries, the first focused: its caret drawn
 };
 
 constexpr int kButtonWidth = 60;
@@ -86,6 +87,19 @@ void build_buttons(int n, bool text, const ImageData* image, bool clip = false) 
   }
 }
 
+// Entries in the text buttons' cells with texts of the same length, so the two compare; each
+// entry's view measures its text, and the focused one draws its caret.
+void build_entries(int n) {
+  for (int i = 0; i < n; ++i) {
+    const Cell cell = grid_cell(i, kButtonWidth, kButtonHeight);
+    const int32_t id = create_entry(cell.x, cell.y, kButtonWidth, kButtonHeight);
+    set_state_colours(id, pack_colour(200, 200, 200), pack_colour(230, 230, 230),
+                      pack_colour(150, 150, 150));
+    set_text(id, ("Ent " + std::to_string(i + 1)).c_str());
+    if (i == 0) set_focus(id);
+  }
+}
+
 void build_labels(int n) {
   for (int i = 0; i < n; ++i) {
     const Cell cell = grid_cell(i, kButtonWidth, kButtonHeight);
@@ -127,6 +141,7 @@ void build_scene(SceneKind kind, int n) {
     case SceneKind::plain_buttons: build_buttons(n, false, nullptr); break;
     case SceneKind::image_buttons: build_buttons(n, false, &image); break;
     case SceneKind::labels: build_labels(n); break;
+    case SceneKind::entries: build_entries(n); break;
     case SceneKind::lists: build_lists(n); break;
   }
   current = {kind, n, current.serial + 1};
@@ -449,6 +464,7 @@ const bool registered = [] {
   const Scene scenes[] = {{"plain_buttons", SceneKind::plain_buttons},
                           {"image_buttons", SceneKind::image_buttons},
                           {"labels", SceneKind::labels},
+                          {"entries", SceneKind::entries},
                           {"lists", SceneKind::lists}};
   for (const Scene& scene : scenes) {
     const std::string family = std::string("drawing/") + scene.name;

@@ -95,7 +95,7 @@ uint8_t objects_open_font(ObjectManager* objects, const char* path, uint8_t size
 void objects_set_object_font(ObjectManager* objects, int32_t id, uint8_t font) {
   if (font > FONT_HANDLES || (font && !objects->fonts[font])) return;
   objects_for_each_target(objects, id, [&](ObjectNode* node) {
-    if (node->kind <= KIND_LIST) node->font = font;
+    if (node->kind <= KIND_ENTRY) node->font = font;
   });
 }
 

@@ -49,6 +49,9 @@ int32_t create_panel(int x, int y, int width, int height) {
 int32_t create_list(int x, int y, int width, int height) {
   return system_create(g_system, KIND_LIST, x, y, width, height);
 }
+int32_t create_entry(int x, int y, int width, int height) {
+  return system_create(g_system, KIND_ENTRY, x, y, width, height);
+}
 
 // ---- objects/tree.h
 
@@ -126,6 +129,9 @@ void system_set_text_align(NuvraSystem* s, int32_t id, uint8_t h, uint8_t v) {
 void system_set_text(NuvraSystem* s, int32_t id, const char* text) {
   objects_set_text(&s->objects, id, text);
 }
+void system_get_text(NuvraSystem* s, int32_t id, char* destination) {
+  objects_get_text(&s->objects, id, destination);
+}
 void system_add_list_line(NuvraSystem* s, int32_t id, const char* text) {
   objects_add_list_line(&s->objects, id, text);
 }
@@ -174,6 +180,7 @@ void set_text_offset(int32_t id, int16_t dx, int16_t dy) {
 }
 void set_text_align(int32_t id, uint8_t h, uint8_t v) { system_set_text_align(g_system, id, h, v); }
 void set_text(int32_t id, const char* text) { system_set_text(g_system, id, text); }
+void get_text(int32_t id, char* destination) { system_get_text(g_system, id, destination); }
 void add_list_line(int32_t id, const char* text) { system_add_list_line(g_system, id, text); }
 void set_translucent(int32_t id, uint8_t t) { system_set_translucent(g_system, id, t); }
 void set_state_alphas(int32_t id, uint8_t n, uint8_t h, uint8_t p) {

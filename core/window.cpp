@@ -88,6 +88,8 @@ void system_open_window(NuvraSystem* system, uint16_t width, uint16_t height, ui
     system->screen = SDL_SetVideoMode(width, height, bpp, opened_flags);
   }
   if (!system->screen) halt_with_message(kWindowFailed);
+  // Entries type the characters key downs carry.
+  SDL_EnableUNICODE(1);
   project_onto_screen(system);
 }
 

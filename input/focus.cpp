@@ -129,7 +129,7 @@ void activate_up(ObjectManager* objects) {
 
 void objects_set_focusable(ObjectManager* objects, int32_t id, uint8_t on) {
   objects_for_each_target(objects, id, [&](ObjectNode* node) {
-    if (node->kind != KIND_BUTTON) return;
+    if (node->kind != KIND_BUTTON && node->kind != KIND_ENTRY) return;
     node->focusable = on ? 1 : 0;
     if (on) objects->focus_in_use = 1;
     if (!on && objects->focus == node) objects_drop_focus(objects);

@@ -15,7 +15,7 @@ inline constexpr uint8_t NAV_ACTIVATE_DOWN = 7;  // a button down, then up, insi
 inline constexpr uint8_t NAV_ACTIVATE_UP = 8;
 inline constexpr uint8_t NAV_CANCEL = 9;  // focus to nothing
 
-// Buttons; group handles as the group rule has them. Candidates are focusable, enabled, shown
+// Buttons and entries (which start focusable); group handles as the group rule has them. Candidates are focusable, enabled, shown
 // objects in the scope.
 void objects_set_focusable(ObjectManager*, int32_t id, uint8_t on);
 void system_set_focusable(NuvraSystem*, int32_t id, uint8_t on);

@@ -2,6 +2,7 @@
 // application sets it with SDL_EnableKeyRepeat: each repeated down acts as a down.
 #include "input/keys.h"
 
+#include "input/entry_input.h"
 #include "input/focus.h"
 #include "input/list_input.h"
 
@@ -32,17 +33,19 @@ uint8_t axis_action(GamepadAxes* axes, const SDL_JoyAxisEvent& event) {
   return side > 0 ? NAV_DOWN : NAV_UP;
 }
 
-// A focused object that takes keys of its own answers here before they navigate: a selectable
-// list Home and End (its Up and Down come through navigation, as the gamepad's do); an entry,
-// once there is one, its typing and editing keys and Return.
+// A focused object that takes keys of its own answers here before they navigate: an entry its
+// typing and editing keys and Return, a selectable list Home and End (its Up and Down come through
+// navigation, as the gamepad's do).
 bool focused_takes_key(ObjectManager* objects, const SDL_KeyboardEvent* event) {
+  ObjectNode* const focus = objects->focus;
+  if (!focus) return false;
+  if (entry_data(focus)) return entry_took_key(objects, focus, event);
   const SDLKey key = event->keysym.sym;
   if (key != SDLK_HOME && key != SDLK_END) return false;
   // Only selectable lists take focus.
-  if (!list_data(objects->focus)) return false;
+  if (!list_data(focus)) return false;
   if (event->type == SDL_KEYDOWN)
-    objects_move_selection(objects, objects->focus,
-                           key == SDLK_HOME ? SELECTION_FIRST : SELECTION_LAST);
+    objects_move_selection(objects, focus, key == SDLK_HOME ? SELECTION_FIRST : SELECTION_LAST);
   return true;
 }
 

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 
+#include "input/entry_input.h"
 #include "input/list_input.h"
 #include "input/focus.h"
 #include "objects/groups.h"
@@ -206,6 +207,7 @@ void on_button(ObjectManager* objects, ObjectNode* node, uint16_t x, uint16_t y,
     const uint32_t id = node->id;
     pointer_press(objects, node);
     list_pressed(objects, node, id, y);
+    entry_pressed(objects, node, id, x);
   } else {
     pointer_release(objects, node);
   }
@@ -331,6 +333,15 @@ void objects_set_callback(ObjectManager* objects, int32_t id, int selector, Call
       objects_for_each_target(objects, id, [&](ObjectNode* node) {
         if (ListData* list = list_data(node)) {
           list->on_select = function;
+          node->has_callbacks = 1;
+        }
+      });
+      return;
+    case ON_CHANGE:
+    case ON_SUBMIT:
+      objects_for_each_target(objects, id, [&](ObjectNode* node) {
+        if (EntryData* entry = entry_data(node)) {
+          (selector == ON_CHANGE ? entry->on_change : entry->on_submit) = function;
           node->has_callbacks = 1;
         }
       });

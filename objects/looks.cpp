@@ -19,9 +19,9 @@ void copy_text_looks(TextBlock* to, const TextBlock& from) {
   to->text_dy = from.text_dy;
 }
 
-bool has_text(uint8_t kind) { return kind <= KIND_LIST; }
+bool has_text(uint8_t kind) { return kind <= KIND_ENTRY; }
 
-// The one text colour of a label, panel or list; a button's normal one.
+// The one text colour of a label, panel or list; a button's or entry's normal one.
 uint32_t text_colour(ObjectNode* node) {
   if (ListData* list = list_data(node)) return list->text_colour;
   const TextBlock* block = text_block(node);
@@ -37,23 +37,40 @@ void set_one_text_colour(ObjectNode* node, uint32_t colour) {
   for (int i = 0; i < 3; ++i) block->text_colour[i] = uint8_t(colour >> (8 * i));
 }
 
-// Text colours map between kinds: one colour gives a button all three, a button's normal one
-// gives the one colour.
-void copy_text_colours(ObjectNode* to, ObjectNode* from) {
-  set_one_text_colour(to, text_colour(from));
-  ButtonData* button = button_data(to);
-  if (!button) return;
-  if (const ButtonData* other = button_data(from)) {
-    button->hover_text_colour = other->hover_text_colour;
-    button->pressed_text_colour = other->pressed_text_colour;
-  } else {
-    button->hover_text_colour = button->pressed_text_colour = text_colour(from);
-  }
+// The hover and pressed text colours of a button or entry; null for other kinds.
+struct StateTextColours {
+  uint32_t *hover = nullptr, *pressed = nullptr;
+};
+StateTextColours state_text_colours(ObjectNode* node) {
+  StateTextColours colours;
+  with_button_looks(node, [&](auto& looks) {
+    colours = {&looks.hover_text_colour, &looks.pressed_text_colour};
+  });
+  return colours;
 }
 
-// Buttons and panels draw outlines.
+// Text colours map between kinds: one colour gives a button or entry all three, a button's or
+// entry's normal one gives the one colour.
+void copy_text_colours(ObjectNode* to, ObjectNode* from) {
+  set_one_text_colour(to, text_colour(from));
+  const StateTextColours target = state_text_colours(to);
+  if (!target.hover) return;
+  const StateTextColours source = state_text_colours(from);
+  *target.hover = source.hover ? *source.hover : text_colour(from);
+  *target.pressed = source.pressed ? *source.pressed : text_colour(from);
+}
+
+// The three state blocks of a button or entry; null for other kinds.
+StateBlock* state_blocks(ObjectNode* node) {
+  StateBlock* states = nullptr;
+  with_button_looks(node, [&](auto& looks) { states = looks.states; });
+  return states;
+}
+
+// Buttons, panels and entries draw outlines.
 uint32_t* border_colour(ObjectNode* node) {
-  if (ButtonData* button = button_data(node)) return &button->border_colour;
+  uint32_t* colour = nullptr;
+  if (with_button_looks(node, [&](auto& looks) { colour = &looks.border_colour; })) return colour;
   if (PanelData* panel = panel_data(node)) return &panel->border_colour;
   return nullptr;
 }
@@ -76,10 +93,9 @@ void copy_node_looks(ObjectNode* to, ObjectNode* from) {
       if (to->kind == KIND_LABEL && from->kind == KIND_LABEL)
         text->fill_colour = source->fill_colour;
     }
-  if (ButtonData* button = button_data(to))
-    if (const ButtonData* other = button_data(from))
-      for (int state = 0; state < 3; ++state)
-        copy_face(&button->states[state], other->states[state]);
+  if (StateBlock* states = state_blocks(to))
+    if (const StateBlock* other = state_blocks(from))
+      for (int state = 0; state < 3; ++state) copy_face(&states[state], other[state]);
   if (PanelData* panel = panel_data(to))
     if (const PanelData* other = panel_data(from)) copy_face(&panel->face, other->face);
   if (ListData* list = list_data(to))

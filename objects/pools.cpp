@@ -17,6 +17,7 @@ size_t payload_size(uint8_t kind) {
     case KIND_BUTTON: return sizeof(ButtonData);
     case KIND_PANEL: return sizeof(PanelData);
     case KIND_LIST: return sizeof(ListData);
+    case KIND_ENTRY: return sizeof(EntryData);
     default: return 0;
   }
 }
@@ -60,6 +61,12 @@ int32_t objects_create(ObjectManager* objects, int kind, uint16_t x, uint16_t y,
   objects_take_reference(objects, node);
   node->enabled = 1;
   node->disabled_text_colour = DEFAULT_DISABLED_TEXT_COLOUR;
+  if (EntryData* entry = entry_data(node)) {
+    // Left and middle, as a typed line reads; focusable from the start, so presses look for focus.
+    entry->text_block.v_align = 1;
+    node->focusable = 1;
+    objects->focus_in_use = 1;
+  }
   // Marked as visited by every walk under way, so the new object takes part from the next one.
   objects->visit_mark[node - objects->nodes] = objects->walk_serial;
   ++objects->tree_changes;

@@ -15,3 +15,4 @@ int32_t create_label(int x, int y, int width, int height);
 int32_t create_button(int x, int y, int width, int height);
 int32_t create_panel(int x, int y, int width, int height);
 int32_t create_list(int x, int y, int width, int height);
+int32_t create_entry(int x, int y, int width, int height);  // focusable from the start

@@ -14,6 +14,7 @@ inline constexpr uint8_t KIND_LABEL = 0;
 inline constexpr uint8_t KIND_BUTTON = 1;
 inline constexpr uint8_t KIND_PANEL = 2;
 inline constexpr uint8_t KIND_LIST = 3;
+inline constexpr uint8_t KIND_ENTRY = 4;  // a one-line text entry
 
 inline constexpr uint8_t STATE_NORMAL = 0;
 inline constexpr uint8_t STATE_HOVER = 1;
@@ -22,6 +23,8 @@ inline constexpr uint8_t STATE_PRESSED = 2;
 inline constexpr int32_t ON_HOVER = 1;
 inline constexpr int32_t ON_PRESS = 2;
 inline constexpr int32_t ON_LEAVE = 4;
+inline constexpr int32_t ON_CHANGE = 8;   // entries: the text changed by typing or editing
+inline constexpr int32_t ON_SUBMIT = 16;  // entries: Return or keypad Enter
 inline constexpr int32_t ON_ENTER = 32;  // normal to hover, once, after on_hover
 inline constexpr int32_t ON_CLICK = 64;  // a release inside the object its press went down on
 inline constexpr int32_t ON_SELECT = 128;
@@ -100,6 +103,20 @@ struct ListData {
   Callback on_select;
 };
 
+// A button's looks and its text block, plus what typing and editing keep.
+struct EntryData {
+  TextBlock text_block;
+  StateBlock states[3];  // indexed by the node's state; images are never loaded
+  uint32_t hover_text_colour;
+  uint32_t pressed_text_colour;
+  uint32_t border_colour;
+  uint8_t caret;        // a byte offset into the text, always on a character boundary
+  int16_t scroll;       // pixels the text is shifted left to keep the caret inside, as last drawn
+  uint16_t surrogate;   // a high surrogate waiting for its low half; 0 when none
+  Callback on_change;
+  Callback on_submit;
+};
+
 struct ObjectNode {
   uint8_t kind;
   uint32_t id;
@@ -111,7 +128,8 @@ struct ObjectNode {
   uint16_t y;
   uint16_t width;
   uint16_t height;
-  void* payload;  // LabelData, ButtonData, PanelData or ListData by kind; null for other kinds
+  void* payload;  // LabelData, ButtonData, PanelData, ListData or EntryData by kind; null for
+                  // other kinds
   ObjectNode* parent;
   ObjectNode* prev;  // first child: its parent
   ObjectNode* next;  // last child: its parent
@@ -138,7 +156,7 @@ struct ObjectNode {
   uint8_t armed;      // pressed by a button down inside, so the next up inside clicks it
   uint8_t click_due;  // clicked by a release, once every object has had its effects
   uint8_t font;       // its text's font: 0 the manager's, else a handle of open_font
-  uint8_t focusable;  // keys and the gamepad may focus it (buttons, selectable lists)
+  uint8_t focusable;  // keys and the gamepad may focus it (buttons, entries, selectable lists)
 };
 
 struct GroupNode {
@@ -227,6 +245,24 @@ inline PanelData* panel_data(ObjectNode* node) {
 inline ListData* list_data(ObjectNode* node) {
   return node && node->kind == KIND_LIST ? static_cast<ListData*>(node->payload) : nullptr;
 }
+inline EntryData* entry_data(ObjectNode* node) {
+  return node && node->kind == KIND_ENTRY ? static_cast<EntryData*>(node->payload) : nullptr;
+}
+
+// Calls `look(record)` with a button's or an entry's record, whose looks share their fields'
+// names; false for other kinds.
+template <class Look>
+bool with_button_looks(ObjectNode* node, Look&& look) {
+  if (ButtonData* button = button_data(node)) {
+    look(*button);
+    return true;
+  }
+  if (EntryData* entry = entry_data(node)) {
+    look(*entry);
+    return true;
+  }
+  return false;
+}
 
 // The font a node's text is drawn in.
 inline TTF_Font* object_font(const ObjectManager* objects, const ObjectNode* node) {
@@ -236,10 +272,11 @@ inline uint32_t object_font_serial(const ObjectManager* objects, const ObjectNod
   return node->font ? objects->font_serials[node->font] : objects->font_serial;
 }
 
-// The text block of a label, button or panel; null for lists and other kinds.
+// The text block of a label, button, panel or entry; null for lists and other kinds.
 inline TextBlock* text_block(ObjectNode* node) {
   if (LabelData* label = label_data(node)) return &label->text_block;
   if (ButtonData* button = button_data(node)) return &button->text_block;
   if (PanelData* panel = panel_data(node)) return &panel->text_block;
+  if (EntryData* entry = entry_data(node)) return &entry->text_block;
   return nullptr;
 }

@@ -28,8 +28,9 @@ ObjectNode* find_object(ObjectManager* objects, int32_t id) {
 void set_state_bytes(ObjectManager* objects, int32_t id, uint8_t StateBlock::*field,
                      const uint8_t (&values)[3]) {
   objects_for_each_target(objects, id, [&](ObjectNode* node) {
-    if (ButtonData* button = button_data(node))
-      for (int state = 0; state < 3; ++state) button->states[state].*field = values[state];
+    with_button_looks(node, [&](auto& looks) {
+      for (int state = 0; state < 3; ++state) looks.states[state].*field = values[state];
+    });
   });
 }
 
@@ -65,12 +66,25 @@ void objects_set_text(ObjectManager* objects, int32_t id, const char* text) {
   if (!text) return;
   objects_for_each_target(objects, id, [&](ObjectNode* node) {
     if (TextBlock* block = text_block(node)) {
+      copy_text(block->text, text);
+      if (EntryData* entry = entry_data(node)) {
+        // An entry keeps its alignment; typing goes on at the end.
+        entry->caret = uint8_t(std::strlen(block->text));
+        entry->surrogate = 0;
+        return;
+      }
       // Setting a text centres it: an alignment has to be chosen afterwards.
       block->h_align = 1;
       block->v_align = 1;
-      copy_text(block->text, text);
     }
   });
+}
+
+void objects_get_text(ObjectManager* objects, int32_t id, char* destination) {
+  if (!destination) return;
+  const TextBlock* block = text_block(find_object(objects, id));
+  // The field always holds its terminator: the copy never reads past 64 bytes.
+  std::memcpy(destination, block ? block->text : "", block ? std::strlen(block->text) + 1 : 1);
 }
 
 void objects_add_list_line(ObjectManager* objects, int32_t id, const char* text) {
@@ -135,19 +149,20 @@ void objects_set_fill_colour(ObjectManager* objects, int32_t id, uint32_t colour
 void objects_set_state_colours(ObjectManager* objects, int32_t id, uint32_t normal, uint32_t hover,
                                uint32_t pressed) {
   objects_for_each_target(objects, id, [&](ObjectNode* node) {
-    if (ButtonData* button = button_data(node)) {
-      button->states[STATE_NORMAL].colour = normal;
-      button->states[STATE_HOVER].colour = hover;
-      button->states[STATE_PRESSED].colour = pressed;
-    }
+    with_button_looks(node, [&](auto& looks) {
+      looks.states[STATE_NORMAL].colour = normal;
+      looks.states[STATE_HOVER].colour = hover;
+      looks.states[STATE_PRESSED].colour = pressed;
+    });
   });
 }
 
 void objects_set_text_colour(ObjectManager* objects, int32_t id, uint32_t colour) {
   objects_for_each_target(objects, id, [&](ObjectNode* node) {
     if (TextBlock* block = text_block(node)) write_text_colour(block, colour);
-    if (ButtonData* button = button_data(node))
-      button->hover_text_colour = button->pressed_text_colour = colour;
+    with_button_looks(node, [&](auto& looks) {
+      looks.hover_text_colour = looks.pressed_text_colour = colour;
+    });
     if (ListData* list = list_data(node)) list->text_colour = colour;
   });
 }
@@ -155,17 +170,17 @@ void objects_set_text_colour(ObjectManager* objects, int32_t id, uint32_t colour
 void objects_set_state_text_colours(ObjectManager* objects, int32_t id, uint32_t normal,
                                     uint32_t hover, uint32_t pressed) {
   objects_for_each_target(objects, id, [&](ObjectNode* node) {
-    if (ButtonData* button = button_data(node)) {
-      write_text_colour(&button->text_block, normal);
-      button->hover_text_colour = hover;
-      button->pressed_text_colour = pressed;
-    }
+    with_button_looks(node, [&](auto& looks) {
+      write_text_colour(&looks.text_block, normal);
+      looks.hover_text_colour = hover;
+      looks.pressed_text_colour = pressed;
+    });
   });
 }
 
 void objects_set_border_colour(ObjectManager* objects, int32_t id, uint32_t colour) {
   objects_for_each_target(objects, id, [&](ObjectNode* node) {
-    if (ButtonData* button = button_data(node)) button->border_colour = colour;
+    with_button_looks(node, [&](auto& looks) { looks.border_colour = colour; });
     if (PanelData* panel = panel_data(node)) panel->border_colour = colour;
   });
 }

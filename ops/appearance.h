@@ -5,8 +5,9 @@
 #include <cstdint>
 struct NuvraSystem; struct ObjectManager;
 
-// Text: labels, buttons and panels. set_text also centres the text. Texts and list lines keep at
-// most 63 bytes, cut before a UTF-8 sequence that would not fit whole.
+// Text: labels, buttons, panels and entries. set_text also centres the text, but for an entry,
+// which keeps its alignment and puts its caret at the end. Texts and list lines keep at most 63
+// bytes, cut before a UTF-8 sequence that would not fit whole.
 void objects_set_text_offset(ObjectManager*, int32_t id, int16_t dx, int16_t dy);
 void system_set_text_offset(NuvraSystem*, int32_t id, int16_t dx, int16_t dy);
 void set_text_offset(int32_t id, int16_t dx, int16_t dy);
@@ -16,6 +17,11 @@ void set_text_align(int32_t id, uint8_t h_align, uint8_t v_align);
 void objects_set_text(ObjectManager*, int32_t id, const char* text);
 void system_set_text(NuvraSystem*, int32_t id, const char* text);
 void set_text(int32_t id, const char* text);
+// Copies the text of a label, button, panel or entry with its terminator into `destination`,
+// which holds 64 bytes; "" for lists, group handles and ids naming nothing.
+void objects_get_text(ObjectManager*, int32_t id, char* destination);
+void system_get_text(NuvraSystem*, int32_t id, char* destination);
+void get_text(int32_t id, char* destination);
 
 // Lists: one more line at the end, at most 255, cut as set_text cuts.
 void objects_add_list_line(ObjectManager*, int32_t id, const char* text);

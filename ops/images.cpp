@@ -129,6 +129,8 @@ void objects_upload_button_images(ObjectManager* objects, int32_t id, const Imag
   const std::optional<PixelFormat> format = format_for(normal->bits_per_pixel);
   const ImageData* images[3] = {normal, hover, pressed};
   objects_for_each_target(objects, id, [&](ObjectNode* node) {
+    // An entry draws its colours alone: no image is ever loaded into it.
+    if (node->kind == KIND_ENTRY) return;
     if (ButtonData* button = button_data(node)) {
       for (int state = 0; state < 3; ++state) renew_texture(&button->states[state].texture);
       for (int state = 0; state < 3; ++state) {
@@ -155,6 +157,7 @@ void objects_upload_panel_image(ObjectManager* objects, int32_t id, const ImageD
   if (!given(image)) return;
   const std::optional<PixelFormat> format = format_for(image->bits_per_pixel);
   objects_for_each_target(objects, id, [&](ObjectNode* node) {
+    if (node->kind == KIND_ENTRY) return;
     if (PanelData* panel = panel_data(node)) {
       renew_texture(&panel->face.texture);
       if (format) upload(node, &panel->face.texture, *image, *format);

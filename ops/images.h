@@ -10,7 +10,8 @@ struct ImageData {
   const uint8_t* pixels;  // rows top first, each padded to 4 bytes as SDL_image delivers them
 };
 
-// Upload forms take decoded images; the load forms read files. All accept group handles.
+// Upload forms take decoded images; the load forms read files. All accept group handles. Entries
+// are passed over: they draw their colours alone.
 void objects_upload_button_images(ObjectManager*, int32_t id, const ImageData* normal,
                                   const ImageData* hover, const ImageData* pressed);
 void objects_load_button_images(ObjectManager*, int32_t id, const char* normal, const char* hover,

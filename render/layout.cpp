@@ -7,16 +7,6 @@
 
 namespace {
 
-// Where a text `size` long starts within an object's `extent`: at its start, centred, or at its
-// end. Alignment values above 2 place it at the start.
-int32_t aligned_start(uint8_t align, int32_t extent, int32_t size) {
-  switch (align) {
-    case 1: return extent / 2 - size / 2;
-    case 2: return extent - size;
-    default: return 0;
-  }
-}
-
 // Limits `clip` to the node's rectangle, pixels x ... x + width - 1 and y ... y + height - 1.
 void clip_to(ClipRect* clip, const ObjectNode* node, uint16_t H) {
   const Edges edges = edges_of(node, H);
@@ -50,7 +40,7 @@ ClipRect face_clip(const ObjectNode* node, uint16_t H) {
 
 ClipRect text_clip(const ObjectNode* node, uint16_t H) {
   ClipRect clip = face_clip(node, H);
-  if (node->clip || list_scrolls(node)) clip_to(&clip, node, H);
+  if (node->clip || list_scrolls(node) || node->kind == KIND_ENTRY) clip_to(&clip, node, H);
   return clip;
 }
 
@@ -61,6 +51,19 @@ Anchor object_text_anchor(const ObjectNode* node, const TextBlock* block, int32_
   const int32_t left = corner.x + aligned_start(block->h_align, node->width, w) + block->text_dx;
   const int32_t top = corner.y + aligned_start(block->v_align, node->height, h) + block->text_dy;
   return {left, H - top};
+}
+
+Anchor entry_text_anchor(const ObjectNode* node, const EntryView& view, int32_t h, uint16_t H) {
+  const Corner corner = tree_corner(node);
+  const TextBlock& block = static_cast<const EntryData*>(node->payload)->text_block;
+  const int32_t top = corner.y + aligned_start(block.v_align, node->height, h) + block.text_dy;
+  return {corner.x + view.text_x, H - top};
+}
+
+Edges entry_caret_edges(const ObjectNode* node, const EntryView& view, uint16_t H) {
+  const Corner corner = tree_corner(node);
+  const int32_t left = corner.x + view.caret_x, top = H - corner.y - view.caret_y;
+  return {left, left + 1, top, top - view.caret_h};
 }
 
 Anchor list_line_anchor(const ObjectNode* node, int32_t line, int32_t h, uint16_t H) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 
+#include "objects/entry_view.h"
 #include "objects/list_view.h"
 #include "objects/records.h"
 #include "objects/tree.h"  // tree_corner: where an object is drawn, as the pointer finds it
@@ -24,7 +25,8 @@ Edges edges_of(const ObjectNode*, uint16_t H);
 
 // The pixels x0 <= x < x1, y0 <= y < y1 (GL window coordinates) that a part of an object may
 // change, when `on`; anywhere otherwise. An object's fill, image and outline are limited by a
-// clipping parent's rectangle; its text, or its list's lines, by its own too when it clips.
+// clipping parent's rectangle; its text, or its list's lines, by its own too when it clips (an
+// entry always does).
 struct ClipRect {
   bool on;
   int32_t x0, y0, x1, y1;
@@ -42,6 +44,9 @@ struct Anchor {
   int32_t x, y;
 };
 Anchor object_text_anchor(const ObjectNode*, const TextBlock*, int32_t w, int32_t h, uint16_t H);
+// An entry's text, h being its rendered height, and its caret.
+Anchor entry_text_anchor(const ObjectNode*, const EntryView&, int32_t h, uint16_t H);
+Edges entry_caret_edges(const ObjectNode*, const EntryView&, uint16_t H);
 // Line `line` of a list, h being that line's own height.
 Anchor list_line_anchor(const ObjectNode*, int32_t line, int32_t h, uint16_t H);
 // The line shown `row` pitches down in a list's view, and its selection band: the list's width,

@@ -132,13 +132,30 @@ void draw_label(TextPass* pass, const Clips& clips, ObjectNode* node, uint16_t H
   draw_object_text(pass, node, H);
 }
 
-void draw_button(TextPass* pass, const Clips& clips, ObjectNode* node, uint16_t H) {
+// An entry's text where its view scrolls it, and its caret while it has focus, over the text.
+void draw_entry_text(TextPass* pass, ObjectNode* node, uint16_t H, bool focused) {
+  const EntryView view = entry_view(pass->font, node);
+  const SDL_Color colour = text_colour_of(node);
+  if (SDL_Surface* surface = make_text_surface(pass, entry_data(node)->text_block.text, colour)) {
+    const Anchor anchor = entry_text_anchor(node, view, surface->h, H);
+    blit_text(surface, anchor.x, anchor.y);
+  }
+  if (!focused) return;
+  set_colour(pack_colour(colour.r, colour.g, colour.b));
+  fill_rect(entry_caret_edges(node, view, H));
+}
+
+// Buttons and entries.
+void draw_button(TextPass* pass, const Clips& clips, ObjectNode* node, uint16_t H, bool focused) {
   use_clip(clips.scissor, clips.face);
-  const StateBlock& look = button_data(node)->states[look_state(node)];
+  const StateBlock& look = *state_look(node);
   set_colour(look.colour);
   draw_face(node, edges_of(node, H), look);
   use_clip(clips.scissor, clips.text);
-  draw_object_text(pass, node, H);
+  if (node->kind == KIND_ENTRY)
+    draw_entry_text(pass, node, H, focused);
+  else
+    draw_object_text(pass, node, H);
 }
 
 void draw_panel(TextPass* pass, const Clips& clips, ObjectNode* node, uint16_t H) {
@@ -173,7 +190,8 @@ void objects_render_reference(ObjectManager* objects) {
     pass.font = object_font(objects, node);
     switch (node->kind) {
       case KIND_LABEL: draw_label(&pass, clips, node, H); break;
-      case KIND_BUTTON: draw_button(&pass, clips, node, H); break;
+      case KIND_BUTTON:
+      case KIND_ENTRY: draw_button(&pass, clips, node, H, objects->focus == node); break;
       case KIND_PANEL: draw_panel(&pass, clips, node, H); break;
       case KIND_LIST: draw_list(&pass, clips, node, H); break;
       // Other kinds draw nothing; their children still come next in the walk.

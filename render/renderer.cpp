@@ -208,6 +208,20 @@ void object_text(Pass* pass, ObjectNode* node) {
   queue_text(pass, found, anchor, block->text, colour);
 }
 
+// An entry's text where its view scrolls it, and its caret while it has focus, over the text.
+void entry_text(Pass* pass, ObjectNode* node) {
+  use_font_of(pass, node);
+  const EntryView view = entry_view(pass->font, node);
+  const char* const text = entry_data(node)->text_block.text;
+  const SDL_Color colour = text_colour_of(node);
+  FoundText found;
+  if (find_text(pass, text, colour, &found))
+    queue_text(pass, found, entry_text_anchor(node, view, found.h, pass->H), text, colour);
+  if (pass->objects->focus != node) return;
+  set_colour(pass, pack_colour(colour.r, colour.g, colour.b));
+  fill(pass, entry_caret_edges(node, view, pass->H), true);
+}
+
 // A list that scrolls or has a selection queues only the lines it shows, each on its band if
 // selected.
 void list_view_lines(Pass* pass, ObjectNode* node) {
@@ -256,12 +270,16 @@ void draw_object(Pass* pass, ObjectNode* node) {
       clip_queue(pass, text);
       object_text(pass, node);
       break;
-    case KIND_BUTTON: {
-      const StateBlock& look = button_data(node)->states[look_state(node)];
+    case KIND_BUTTON:
+    case KIND_ENTRY: {
+      const StateBlock& look = *state_look(node);
       set_colour(pass, look.colour);
       face(pass, node, edges, look);
       clip_queue(pass, text);
-      object_text(pass, node);
+      if (node->kind == KIND_ENTRY)
+        entry_text(pass, node);
+      else
+        object_text(pass, node);
       break;
     }
     case KIND_PANEL:

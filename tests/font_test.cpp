@@ -185,7 +185,7 @@ TEST_F(Font, ObjectFontsTakeGivenHandlesOnly) {
   }
   set_object_font(group, handle);
   for (int kind = 0; kind < 6; ++kind)
-    EXPECT_EQ(objects_find(objects_, ids[kind])->font, kind <= KIND_LIST ? handle : 0)
+    EXPECT_EQ(objects_find(objects_, ids[kind])->font, kind <= KIND_ENTRY ? handle : 0)
         << "kind " << kind;
   // Handles never given, and ids naming nothing, change nothing.
   for (int never : {2, 15, 16, 255, 256 + 2}) set_object_font(ids[0], never);

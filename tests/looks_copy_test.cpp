@@ -33,6 +33,7 @@ void* in(T* record, size_t offset) {
    look}
 #define STATE(i, field)                                                                     \
   {"states[" #i "]." #field, sizeof(StateBlock::field), [](ObjectNode* n) -> void* {         \
+     if (EntryData* e = entry_data(n)) return &e->states[i].field;                          \
      ButtonData* b = button_data(n);                                                        \
      return b ? &b->states[i].field : nullptr;                                              \
    },                                                                                       \
@@ -49,6 +50,9 @@ void* in(T* record, size_t offset) {
 #define PANEL(field, look)                                                                    \
   {"panel." #field, sizeof(PanelData::field),                                                 \
    [](ObjectNode* n) -> void* { return in(panel_data(n), offsetof(PanelData, field)); }, look}
+#define ENTRY(field, look)                                                                    \
+  {"entry." #field, sizeof(EntryData::field),                                                 \
+   [](ObjectNode* n) -> void* { return in(entry_data(n), offsetof(EntryData, field)); }, look}
 #define LIST(field, look)                                                                     \
   {"list." #field, sizeof(ListData::field),                                                   \
    [](ObjectNode* n) -> void* { return in(list_data(n), offsetof(ListData, field)); }, look}
@@ -76,6 +80,9 @@ const std::vector<Field>& fields() {
       BUTTON(hover_text_colour, false), BUTTON(pressed_text_colour, false),
       BUTTON(border_colour, false), BUTTON(toggle, false), BUTTON(checked, false),
       PANEL(border_colour, false), LIST(text_colour, false),
+      ENTRY(hover_text_colour, false), ENTRY(pressed_text_colour, false),
+      ENTRY(border_colour, false), ENTRY(caret, false), ENTRY(scroll, false),
+      ENTRY(surrogate, false), ENTRY(on_change, false), ENTRY(on_submit, false),
   };
   return all;
 }
@@ -112,7 +119,7 @@ Snapshot snapshot(ObjectNode* node) {
   return snap;
 }
 
-bool has_text(uint8_t kind) { return kind <= KIND_LIST; }
+bool has_text(uint8_t kind) { return kind <= KIND_ENTRY; }
 
 size_t field_index(const char* name) {
   for (size_t i = 0; i < fields().size(); ++i)
@@ -121,7 +128,7 @@ size_t field_index(const char* name) {
   return 0;
 }
 
-// A kind's one text colour (a button's normal one), packed, from where its record keeps it.
+// A kind's one text colour (a button's or entry's normal one), packed, from where its record keeps it.
 std::vector<uint8_t> one_text_colour(const Snapshot& snap, uint8_t kind) {
   if (kind == KIND_LIST) return snap[field_index("list.text_colour")];
   std::vector<uint8_t> packed = snap[field_index("text.text_colour")];
@@ -129,8 +136,8 @@ std::vector<uint8_t> one_text_colour(const Snapshot& snap, uint8_t kind) {
   return packed;
 }
 
-// Text colours: one colour gives a button all three, a button's normal one gives the one colour;
-// a border colour between the kinds that draw outlines.
+// Text colours: one colour gives a button or entry all three, a button's or entry's normal one
+// gives the one colour; a border colour between the kinds that draw outlines.
 void map_colours(const Snapshot& source, Snapshot* result, uint8_t from, uint8_t to) {
   if (has_text(from) && has_text(to)) {
     const std::vector<uint8_t> one = one_text_colour(source, from);
@@ -139,13 +146,20 @@ void map_colours(const Snapshot& source, Snapshot* result, uint8_t from, uint8_t
     } else {
       (*result)[field_index("text.text_colour")] = {one[0], one[1], one[2]};
     }
-    if (to == KIND_BUTTON)
-      for (const char* name : {"button.hover_text_colour", "button.pressed_text_colour"})
-        (*result)[field_index(name)] = from == KIND_BUTTON ? source[field_index(name)] : one;
+    const auto per_state = [](uint8_t kind) {
+      return kind == KIND_BUTTON ? "button." : kind == KIND_ENTRY ? "entry." : nullptr;
+    };
+    if (per_state(to))
+      for (const char* name : {"hover_text_colour", "pressed_text_colour"})
+        (*result)[field_index((std::string(per_state(to)) + name).c_str())] =
+            per_state(from) ? source[field_index((std::string(per_state(from)) + name).c_str())]
+                            : one;
   }
   const auto border = [](uint8_t kind) {
-    return kind == KIND_BUTTON ? "button.border_colour"
-                               : kind == KIND_PANEL ? "panel.border_colour" : nullptr;
+    return kind == KIND_BUTTON  ? "button.border_colour"
+           : kind == KIND_PANEL ? "panel.border_colour"
+           : kind == KIND_ENTRY ? "entry.border_colour"
+                                : nullptr;
   };
   if (border(from) && border(to))
     (*result)[field_index(border(to))] = source[field_index(border(from))];
@@ -198,7 +212,7 @@ class CopyLooks : public testing::Test {
   }
 };
 
-constexpr uint8_t kKinds[] = {KIND_LABEL, KIND_BUTTON, KIND_PANEL, KIND_LIST, 7};
+constexpr uint8_t kKinds[] = {KIND_LABEL, KIND_BUTTON, KIND_PANEL, KIND_LIST, KIND_ENTRY, 7};
 
 TEST_F(CopyLooks, EveryPairOfKindsFieldByField) {
   for (uint8_t from : kKinds)

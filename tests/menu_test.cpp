@@ -251,15 +251,17 @@ TEST_F(Menu, KeysReachEveryButtonOfTheMenu) {
   expect_ended();
 }
 
-// Keys alone reach every control of the settings screen: Tab from the entry to the toggle,
-// which Return flips, to the difficulty, whose line Down and Up move, to Back, which Return
-// presses; the menu comes back with the name typed in its title, and the keys take it to Quit.
+// Keys alone reach every control of the settings screen: Tab to the entry, typed into, to the
+// toggle, which Return flips, to the difficulty, whose line Down and Up move, to Back, which
+// Return presses; the menu comes back with the name typed in its title, and without one once it
+// is rubbed out; the keys take it to Quit.
 TEST_F(Menu, KeysReachEveryControlOfTheSettings) {
   move_away();
   menu_->xdotool({"key", "Tab", "Down", "Return"});
   until("the settings", [](const Picture& p) { return settings_shown(p); });
   menu_->xdotool({"key", "Tab"});
   until("the entry focused", [](const Picture& p) { return fill_of(p, kName) == kHover; });
+  menu_->xdotool({"type", "--delay", "20", "Ada"});
   menu_->xdotool({"key", "Tab", "Return"});
   until("the toggle focused and on", [](const Picture& p) {
     return fill_of(p, kName) == kNormal && fill_of(p, kFullscreen) == kHover;
@@ -276,7 +278,15 @@ TEST_F(Menu, KeysReachEveryControlOfTheSettings) {
   until("Back focused",
         [](const Picture& p) { return fill_of(p, kBack) == kHover && selected_line(p) == 1; });
   menu_->xdotool({"key", "Return"});
-  until("the menu", [](const Picture& p) { return menu_shown(p); });
+  until("the menu with the name in its title",
+        [](const Picture& p) { return menu_shown(p) && title_says(p, "NUVRA QUEST — Ada"); });
+
+  // The name rubbed out again: the title is the plain one.
+  menu_->xdotool({"key", "Tab", "Down", "Return"});
+  until("the settings again", [](const Picture& p) { return settings_shown(p); });
+  menu_->xdotool({"key", "Tab", "BackSpace", "BackSpace", "BackSpace", "shift+Tab", "Return"});
+  until("the menu with the plain title",
+        [](const Picture& p) { return menu_shown(p) && title_says(p, "NUVRA QUEST"); });
   menu_->xdotool({"key", "shift+Tab", "Return"});
   expect_ended();
 }

@@ -225,6 +225,15 @@ void style(Dice& dice, Texts& texts, int32_t id, uint8_t kind) {
                               SDL_MOUSEBUTTONDOWN);
     }
   }
+  // Entries: a caret anywhere on a boundary, a scroll left by earlier frames, focus on one.
+  if (EntryData* entry = entry_data(node)) {
+    const char* text = entry->text_block.text;
+    size_t caret = size_t(dice.between(0, int(std::strlen(text))));
+    while (caret > 0 && (uint8_t(text[caret]) & 0xC0) == 0x80) --caret;
+    entry->caret = uint8_t(caret);
+    entry->scroll = int16_t(dice.between(-60, 60));
+    if (dice.chance(40)) objects->focus = node;
+  }
   node->state = uint8_t(dice.between(0, 2));
 }
 
@@ -233,7 +242,8 @@ std::vector<int32_t> build_scene(Dice& dice, Texts& texts) {
   std::vector<int32_t> ids, parents;
   const int count = dice.between(1, 60);
   for (int i = 0; i < count; ++i) {
-    constexpr uint8_t kKinds[] = {KIND_LABEL, KIND_BUTTON, KIND_BUTTON, KIND_PANEL, KIND_LIST, 7};
+    constexpr uint8_t kKinds[] = {KIND_LABEL, KIND_BUTTON, KIND_BUTTON, KIND_PANEL,
+                                  KIND_LIST,  KIND_ENTRY,  7};
     const uint8_t kind = dice.one_of(kKinds);
     const int32_t id = objects_create(manager(), kind, uint16_t(random_coordinate(dice)),
                                       uint16_t(random_coordinate(dice)),

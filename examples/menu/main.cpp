@@ -17,7 +17,9 @@ void swap_screens() {
   in_menu = !in_menu;
   set_visible(menu, in_menu);
   set_visible(settings, !in_menu);
-  set_text(title, "NUVRA QUEST");
+  char text[16 + 64] = "NUVRA QUEST — ";
+  get_text(name, text + 16);
+  set_text(title, text[16] ? text : "NUVRA QUEST");
 }
 
 int main(int, char**) {
@@ -32,7 +34,7 @@ int main(int, char**) {
   set_fill_colour(status, 0x461e14);
   set_text_colour(status, 0x30d8ff);
   set_prototype(KIND_LABEL, status);
-  name = create_button(370, 180, 280, 50);  // the name entry's place, for now
+  name = create_entry(370, 180, 280, 50);
   set_state_colours(name, 0x404040, 0x707070, 0x909090);
   set_text_colour(name, 0xffffff);
   set_prototype(KIND_BUTTON, name);

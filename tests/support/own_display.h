@@ -22,6 +22,7 @@ class OwnDisplayProgram {
   OwnDisplayProgram(const std::vector<std::string>& argv, const std::string& ready);
   ~OwnDisplayProgram();
   bool started() const { return started_; }
+  const std::string& display() const { return display_; }  // ":N"
 
   // How x11_shot is to find the window: {"--title", TITLE} or {"--id", WINDOW}.
   void name_window(std::vector<std::string> how) { window_ = std::move(how); }

@@ -30,7 +30,7 @@ namespace {
 #define UNCOVERED
 #endif
 
-constexpr uint8_t kKinds[] = {KIND_LABEL, KIND_BUTTON, KIND_PANEL, KIND_LIST, 7};
+constexpr uint8_t kKinds[] = {KIND_LABEL, KIND_BUTTON, KIND_PANEL, KIND_LIST, KIND_ENTRY, 7};
 
 // Past its end a stream reads as zeros.
 struct Bytes {
@@ -179,6 +179,7 @@ int32_t create_by_kind(uint8_t kind, int x, int y, int width, int height) {
     case KIND_BUTTON: return create_button(x, y, width, height);
     case KIND_PANEL: return create_panel(x, y, width, height);
     case KIND_LIST: return create_list(x, y, width, height);
+    case KIND_ENTRY: return create_entry(x, y, width, height);
     default: return system_create(g_system, kind, x, y, width, height);
   }
 }
@@ -368,7 +369,7 @@ class Interpreter {
       written = sizeof(uint32_t);
       value = model_.current_id;
     } else if (what == QUERY_ID && which == QUERY_FOCUS) {
-      // Nothing is made focusable in these streams: the focused id is always 0.
+      // Nothing takes focus in these streams (no presses, keys or steps): the focused id is 0.
       written = sizeof(uint32_t);
     } else if (what <= QUERY_RECORD && which <= QUERY_NEIGHBOUR) {
       const int32_t current = int32_t(model_.current_id);
@@ -458,7 +459,7 @@ class Interpreter {
           "position and size");
     AGREE(node->visible == 1 && node->state == STATE_NORMAL && !node->has_callbacks,
           "state of a new object");
-    AGREE((node->payload != nullptr) == (m.kind <= KIND_LIST), "payload by kind");
+    AGREE((node->payload != nullptr) == (m.kind <= KIND_ENTRY), "payload by kind");
   }
 
   UNCOVERED void check_tree() {
