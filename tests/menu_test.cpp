@@ -36,12 +36,19 @@ constexpr Box kName = {370, 180, 280, 50}, kFullscreen = {370, 250, 280, 50},
 // other screen's objects.
 Rgba fill_of(const Picture& p, const Box& box) { return p.at(box.x + box.width - 4, box.y + 3); }
 
+// The run folder's font at a size, opened once per test and closed by the fixture.
+std::map<int, TTF_Font*> g_fonts;
 TTF_Font* font(int size) {
-  static std::map<int, TTF_Font*> fonts;
   if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
-  TTF_Font*& font = fonts[size];
+  TTF_Font*& font = g_fonts[size];
   if (!font) font = TTF_OpenFont("./Data/fonts/Solmar.ttf", size);
   return font;
+}
+void close_fonts() {
+  for (const auto& [size, font] : g_fonts)
+    if (font) TTF_CloseFont(font);
+  g_fonts.clear();
+  if (TTF_WasInit()) TTF_Quit();
 }
 
 uint8_t mix(uint8_t over, uint8_t under, uint8_t alpha) {
@@ -107,6 +114,8 @@ int selected_line(const Picture& p) {
 // A program of the tutorial, or the menu, in an X server of its own.
 class Program : public testing::Test {
  protected:
+  void TearDown() override { close_fonts(); }
+
   // Started and its first picture taken: the window, 800 x 600.
   Picture start(const char* program) {
     EXPECT_NE(font(22), nullptr);
