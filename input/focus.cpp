@@ -39,6 +39,8 @@ void move_focus(ObjectManager* objects, ObjectNode* target) {
   objects->focus = target;
   objects->focus_pressed = 0;
   ++objects->draw_changes;
+  // Half a character typed into an entry is not finished in another or after coming back.
+  if (EntryData* const entry = old ? entry_data(old) : nullptr) entry->surrogate = 0;
   if (old) pointer_depart(objects, old);
   if (target && objects->focus == target) pointer_arrive(objects, target);
 }

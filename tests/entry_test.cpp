@@ -172,6 +172,17 @@ TEST_F(Entry, EditingTable) {
   }
 }
 
+TEST_F(Entry, HalfAPairTypedBeforeFocusMovesIsDropped) {
+  push_typed(SDLK_WORLD_0, kHigh);
+  pump();
+  set_focus(0);
+  set_focus(g_entry);
+  push_typed(SDLK_WORLD_0, kLow);
+  push_typed(SDLK_x, 'x');
+  pump();
+  EXPECT_EQ(text_of(g_entry), "x") << "the low half after coming back is a lone one";
+}
+
 TEST_F(Entry, TabUpDownAndEscapeStillNavigate) {
   const int32_t above = create_button(100, 20, 300, 40), below = create_button(100, 200, 300, 40);
   set_focusable(above, 1);
