@@ -52,7 +52,17 @@ void find_one(benchmark::State& state, bool last) {
 void store_find_first(benchmark::State& state) { find_one(state, false); }
 void store_find_last(benchmark::State& state) { find_one(state, true); }
 
-// M members spread evenly over N objects; each member is looked up anew.
+// The setter the group benchmarks time, with a new colour each time.
+void set_colours_repeatedly(benchmark::State& state, ObjectManager* objects, int32_t group) {
+  uint32_t colour = 0;
+  for (auto _ : state) {
+    ++colour;
+    objects_set_state_colours(objects, group, colour, colour, colour);
+  }
+}
+
+// M members spread evenly over N objects: the worst case, each member's records on pages of
+// their own.
 void store_group_setter(benchmark::State& state) {
   const int members = int(state.range(0));
   const int n = int(state.range(1));
@@ -62,15 +72,32 @@ void store_group_setter(benchmark::State& state) {
   const int32_t group = objects_create_group(objects);
   for (int i = 0; i < members; ++i)
     objects_add_to_group(objects, group, int32_t(1 + int64_t(i) * n / members));
-  uint32_t colour = 0;
-  for (auto _ : state) {
-    ++colour;
-    objects_set_state_colours(objects, group, colour, colour, colour);
-  }
+  set_colours_repeatedly(state, objects, group);
   free_bare_store(store);
   report_n(state, n);
   state.counters["M"] = members;
 }
+
+// M members created one after another, as an application makes a group's buttons, halfway
+// through the making of N objects.
+void store_group_setter_together(benchmark::State& state) {
+  const int members = int(state.range(0));
+  const int n = int(state.range(1));
+  NuvraSystem* store = make_bare_store();
+  ObjectManager* const objects = &store->objects;
+  create_buttons(objects, (n - members) / 2);
+  const int32_t group = objects_create_group(objects);
+  for (int i = 0; i < members; ++i) {
+    const Cell cell = grid_cell(i, 60, 24);
+    objects_add_to_group(objects, group, objects_create(objects, KIND_BUTTON, cell.x, cell.y, 60, 24));
+  }
+  create_buttons(objects, n - members - (n - members) / 2);
+  set_colours_repeatedly(state, objects, group);
+  free_bare_store(store);
+  report_n(state, n);
+  state.counters["M"] = members;
+}
+
 
 // Oldest first, each is the first of the tree.
 void store_remove_oldest_first(benchmark::State& state) {
@@ -124,6 +151,13 @@ BENCHMARK(store_group_setter)
     ->Args({5000, 5000})
     ->Args({20000, 20000})
     ->Args({65535, 65535});
+BENCHMARK(store_group_setter_together)
+    ->Name("store/group_setter_together")
+    ->ArgNames({"M", "N"})
+    ->Args({1000, 1000})
+    ->Args({1000, 5000})
+    ->Args({1000, 20000})
+    ->Args({1000, 65535});
 BENCHMARK(store_remove_oldest_first)
     ->Name("store/remove_oldest_first")
     ->Apply(sizes)

@@ -1,6 +1,9 @@
 // objects/index.cpp: the id and group tables, traversal keys, and the marks indexed passes skip.
 #include "objects/index.h"
 
+#include <algorithm>
+#include <bit>
+
 #include "objects/records.h"
 #include "objects/tree.h"
 
@@ -33,6 +36,54 @@ ObjectNode* index_find(ObjectManager* objects, int32_t id) {
     if (ids[at].id == uint32_t(id)) return &objects->nodes[ids[at].node];
     if (!ids[at].id) return nullptr;
   }
+}
+
+MemberCursor index_begin_members(ObjectManager* objects, GroupNode* group) {
+  static GroupMembers none{};
+  ObjectIndex& index = objects->index;
+  GroupMembers* const kept = &index.group_members[group - objects->group_nodes];
+  if (kept->resets != index.member_resets)
+    *kept = GroupMembers{0, 0, 0, index.member_serial, index.member_resets};
+  if (kept->serial != index.member_serial) {
+    kept->count = 0;
+    kept->serial = index.member_serial;
+  }
+  const uint32_t count = group->member_count;
+  if (count > kept->room) {
+    const uint32_t room = std::bit_ceil(count);
+    if (room > INDEX_MEMBER_SLOTS) return MemberCursor{&none, index.member_serial, {}};
+    if (index.member_slots_used + room > INDEX_MEMBER_SLOTS) {
+      // Every group's slots are given up, also by the visits under way, and handed out afresh.
+      index.member_slots_used = 0;
+      ++index.member_resets;
+      *kept = GroupMembers{0, 0, 0, ++index.member_serial, index.member_resets};
+    }
+    // Moved up to the end of those handed out: what is left behind is reused after a reset.
+    const uint32_t start = index.member_slots_used;
+    std::copy_n(index.member_slots + kept->start, kept->count, index.member_slots + start);
+    kept->start = start;
+    kept->room = room;
+    index.member_slots_used += room;
+  }
+  return MemberCursor{kept, index.member_serial, {}};
+}
+
+const MemberSlot* index_look_up_member(ObjectManager* objects, MemberCursor* cursor, int32_t id,
+                                       uint32_t at) {
+  ObjectIndex& index = objects->index;
+  const ObjectNode* const node = index_find(objects, id);
+  const MemberSlot found = node ? MemberSlot{uint32_t(id), uint16_t(pool_index(objects, node)), 1,
+                                             node->kind, node->payload}
+                                : MemberSlot{uint32_t(id), 0, 0, 0, nullptr};
+  GroupMembers* const kept = cursor->kept;
+  if (cursor->serial != index.member_serial || at > kept->count || at >= kept->room) {
+    cursor->found = found;
+    return &cursor->found;
+  }
+  MemberSlot* const slot = &index.member_slots[kept->start + at];
+  *slot = found;
+  if (at == kept->count) ++kept->count;
+  return slot;
 }
 
 GroupNode* index_find_group(ObjectManager* objects, int32_t handle) {
@@ -71,6 +122,7 @@ void index_remove_object(ObjectManager* objects, ObjectNode* node) {
     }
   }
   ids[hole] = IdSlot{};
+  ++index.member_serial;
   const uint32_t at_pool = pool_index(objects, node);
   hit_grid_unplace(&index.grid, at_pool);
   hit_grid_set_settled(&index.grid, at_pool, true);

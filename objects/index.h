@@ -14,6 +14,9 @@ inline constexpr uint32_t INDEX_ID_SLOTS = 1u << 17;
 // Frontiers one indexed pass keeps before it writes its passed-over marks out.
 inline constexpr uint32_t INDEX_FRONTIERS = 16;
 
+// Room for the members of every group together, as the setters last found them.
+inline constexpr uint32_t INDEX_MEMBER_SLOTS = 1u << 16;
+
 struct IdSlot {
   uint32_t id;    // 0: empty
   uint32_t node;  // pool index
@@ -44,6 +47,23 @@ struct IndexedPass {
   } frontiers[INDEX_FRONTIERS];
 };
 
+// A member as the last visit found it, so the next finds its records without looking it up: valid
+// while no object was removed, checked against the identifier the group holds now.
+struct MemberSlot {
+  uint32_t id;
+  uint16_t node;  // pool index
+  uint8_t found;  // 0: no object had the identifier
+  uint8_t kind;
+  void* payload;
+};
+
+// Where a group's members are kept among the slots: `room` of them from `start` while `resets` is
+// the index's member_resets, and the first `count` hold its members 0 ... count - 1 while `serial`
+// is its member_serial.
+struct GroupMembers {
+  uint32_t start, room, count, serial, resets;
+};
+
 struct ObjectIndex {
   IdSlot ids[INDEX_ID_SLOTS];
   uint16_t groups[INDEX_GROUPS];  // by group number - 1: pool index + 1, or 0
@@ -59,9 +79,35 @@ struct ObjectIndex {
   // inside, up to this serial. Cleared with the marks.
   uint32_t swept;
   HitGrid grid;
+  // Bumped by every removal, and whenever the member slots are handed out afresh.
+  uint32_t member_serial;
+  uint32_t member_resets;  // times the member slots were handed out afresh
+  uint32_t member_slots_used;
+  GroupMembers group_members[INDEX_GROUPS];  // by the group's pool index
+  MemberSlot member_slots[INDEX_MEMBER_SLOTS];
 };
 
 ObjectNode* index_find(ObjectManager*, int32_t id);
+
+// Visits of a group's members, member by member in order: each is found as a lookup by its
+// identifier would find it at that moment, but from the group's slots while they hold.
+struct MemberCursor {
+  GroupMembers* kept;  // a room of 0 when the group keeps no slots
+  uint32_t serial;     // member_serial when the visits began
+  MemberSlot found;    // the member just looked up, when it has no slot
+};
+MemberCursor index_begin_members(ObjectManager*, GroupNode*);
+// The member `at` of the group holding `id` there now, looked up: its slot, with found 0 when no
+// object has the identifier.
+const MemberSlot* index_look_up_member(ObjectManager*, MemberCursor*, int32_t id, uint32_t at);
+// The same, from the group's slot while it holds the member.
+inline const MemberSlot* index_kept_member(const ObjectIndex& index, const MemberCursor& cursor,
+                                           int32_t id, uint32_t at) {
+  const GroupMembers* const kept = cursor.kept;
+  if (cursor.serial != index.member_serial || at >= kept->count) return nullptr;
+  const MemberSlot* const slot = &index.member_slots[kept->start + at];
+  return slot->id == uint32_t(id) && slot->found ? slot : nullptr;
+}
 GroupNode*  index_find_group(ObjectManager*, int32_t handle);
 void        index_add_group(ObjectManager*, GroupNode*);
 

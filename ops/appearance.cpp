@@ -25,12 +25,19 @@ ObjectNode* find_object(ObjectManager* objects, int32_t id) {
   return id > 0 ? objects_find(objects, id) : nullptr;
 }
 
+// with_button_looks over the targets, from their payloads: a group's members' nodes are not read.
+template <class Look>
+void each_button_looks(ObjectManager* objects, int32_t id, Look&& look) {
+  objects_for_each_payload(objects, id, [&](uint8_t kind, void* payload) {
+    if (kind == KIND_BUTTON) look(*static_cast<ButtonData*>(payload));
+    if (kind == KIND_ENTRY) look(*static_cast<EntryData*>(payload));
+  });
+}
+
 void set_state_bytes(ObjectManager* objects, int32_t id, uint8_t StateBlock::*field,
                      const uint8_t (&values)[3]) {
-  objects_for_each_target(objects, id, [&](ObjectNode* node) {
-    with_button_looks(node, [&](auto& looks) {
-      for (int state = 0; state < 3; ++state) looks.states[state].*field = values[state];
-    });
+  each_button_looks(objects, id, [&](auto& looks) {
+    for (int state = 0; state < 3; ++state) looks.states[state].*field = values[state];
   });
 }
 
@@ -148,12 +155,10 @@ void objects_set_fill_colour(ObjectManager* objects, int32_t id, uint32_t colour
 
 void objects_set_state_colours(ObjectManager* objects, int32_t id, uint32_t normal, uint32_t hover,
                                uint32_t pressed) {
-  objects_for_each_target(objects, id, [&](ObjectNode* node) {
-    with_button_looks(node, [&](auto& looks) {
-      looks.states[STATE_NORMAL].colour = normal;
-      looks.states[STATE_HOVER].colour = hover;
-      looks.states[STATE_PRESSED].colour = pressed;
-    });
+  each_button_looks(objects, id, [&](auto& looks) {
+    looks.states[STATE_NORMAL].colour = normal;
+    looks.states[STATE_HOVER].colour = hover;
+    looks.states[STATE_PRESSED].colour = pressed;
   });
 }
 
@@ -169,12 +174,10 @@ void objects_set_text_colour(ObjectManager* objects, int32_t id, uint32_t colour
 
 void objects_set_state_text_colours(ObjectManager* objects, int32_t id, uint32_t normal,
                                     uint32_t hover, uint32_t pressed) {
-  objects_for_each_target(objects, id, [&](ObjectNode* node) {
-    with_button_looks(node, [&](auto& looks) {
-      write_text_colour(&looks.text_block, normal);
-      looks.hover_text_colour = hover;
-      looks.pressed_text_colour = pressed;
-    });
+  each_button_looks(objects, id, [&](auto& looks) {
+    write_text_colour(&looks.text_block, normal);
+    looks.hover_text_colour = hover;
+    looks.pressed_text_colour = pressed;
   });
 }
 

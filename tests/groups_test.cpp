@@ -164,6 +164,74 @@ TEST_F(Groups, TheRuleLooksUpEachMemberAnew) {
   EXPECT_EQ(objects->group_nodes[0].member_count, 4u + 3 * 64);
 }
 
+// A group keeps its members' records from one visit to the next: whatever changed in between, or
+// during the visits, is seen as a lookup of each member would see it.
+TEST_F(Groups, VisitsAfterTheFirstSeeWhatChangedSinceAsLookupsWould) {
+  for (int i = 0; i < 6; ++i) objects_create(objects, i % 2 ? KIND_LABEL : KIND_BUTTON, 0, 0, 1, 1);
+  const int32_t handle = objects_create_group(objects);
+  for (int32_t id : {1, 2, 3, 4, 5, 7}) objects_add_to_group(objects, handle, id);
+  EXPECT_EQ(targets(handle), (Ids{1, 2, 3, 4, 5})) << "7 is not made yet";
+  auto buttons = [&] {
+    Ids ids;
+    objects_for_each_payload(objects, handle, [&](uint8_t kind, void* payload) {
+      for (uint32_t id = 1; id <= 8; ++id)
+        if (ObjectNode* node = objects_find(objects, int32_t(id));
+            kind == KIND_BUTTON && node && node->payload == payload)
+          ids.push_back(id);
+    });
+    return ids;
+  };
+  EXPECT_EQ(buttons(), (Ids{1, 3, 5})) << "each payload with its kind";
+
+  Ids visited;
+  objects_for_each_target(objects, handle, [&](ObjectNode* node) {
+    visited.push_back(node->id);
+    if (node->id == 2) objects_remove(objects, 4);
+  });
+  EXPECT_EQ(visited, (Ids{1, 2, 3, 5})) << "removed during the visits";
+  objects_remove(objects, 1);
+  objects_create(objects, KIND_BUTTON, 0, 0, 1, 1);  // 7
+  EXPECT_EQ(targets(handle), (Ids{2, 3, 5, 7})) << "removed and made between the visits";
+  EXPECT_EQ(buttons(), (Ids{3, 5, 7}));
+
+  // The member array is the group's record: what is written there is what the next visit reads.
+  group(1)->members[1] = 6;
+  EXPECT_EQ(targets(handle), (Ids{6, 3, 5, 7}));
+  for (int i = 0; i < 40; ++i) objects_add_to_group(objects, handle, 3);
+  EXPECT_EQ(targets(handle).size(), 44u) << "grown past the room it had";
+}
+
+// Room for every group's members together is limited: groups larger than it, and groups that
+// outgrow what is left of it, are visited as well as the rest.
+TEST_F(Groups, GroupsBeyondTheRoomForMembersAreVisitedAlike) {
+  const uint32_t made = 40000;
+  for (uint32_t i = 0; i < made; ++i) objects_create(objects, KIND_LABEL, 0, 0, 1, 1);
+  const int32_t small = objects_create_group(objects), large = objects_create_group(objects),
+                huge = objects_create_group(objects);
+  for (int32_t id : {9, 8, 7}) objects_add_to_group(objects, small, id);
+  for (uint32_t id = 1; id <= made; ++id) objects_add_to_group(objects, large, int32_t(id));
+  for (uint32_t i = 0; i < INDEX_MEMBER_SLOTS + 1; ++i)
+    objects_add_to_group(objects, huge, int32_t(1 + i % 3));
+  Ids all(made);
+  for (uint32_t id = 1; id <= made; ++id) all[id - 1] = id;
+  Ids small_ids{9, 8, 7};
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(targets(small), small_ids);
+    // It needs more than what is left after the small one: every group's slots are handed out
+    // afresh, and again when the small one grows.
+    EXPECT_EQ(targets(large), all);
+    objects_add_to_group(objects, small, 5);
+    small_ids.push_back(5);
+    EXPECT_EQ(targets(small), small_ids);
+    EXPECT_EQ(targets(huge).size(), INDEX_MEMBER_SLOTS + 1);
+    EXPECT_EQ(targets(large), all) << "after its slots were handed to others, round " << round;
+    objects_remove(objects, int32_t(made - round));
+    all.pop_back();
+    EXPECT_EQ(targets(large), all);
+  }
+  EXPECT_GE(objects->index.member_resets, 3u) << "the slots were handed out afresh";
+}
+
 TEST_F(Groups, AddingToAGroupNotYetCreatedSaysSoAndChangesNothing) {
   objects_create(objects, KIND_LABEL, 0, 0, 1, 1);
   EXPECT_EQ(capture_stdout([&] { objects_add_to_group(objects, int32_t(0x80000001u), 1); }),

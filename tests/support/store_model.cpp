@@ -396,25 +396,43 @@ class Interpreter {
     }
   }
 
-  // The group rule, followed step by step in the model while the store visits.
+  // The group rule, followed step by step in the model while the store visits: every target, or
+  // the payloads of the targets that have one.
   void targets(int depth) {
-    const int32_t id = bytes_.u8() & 1 ? pick_handle() : pick_id();
+    const uint8_t how = bytes_.u8();
+    const int32_t id = how & 1 ? pick_handle() : pick_id();
+    const bool payloads = how & 2;
     const uint32_t number = id < 0 ? model_.group_number(id) : 0;
     // The model's group may grow, and its vector move, during the visits: it is read afresh.
     auto member = [&](size_t i) { return id >= 0 ? id : model_.groups[number - 1][i]; };
     const size_t count = id >= 0 ? 1 : number ? model_.groups[number - 1].size() : 0;
     size_t next = 0;
     auto expected_next = [&]() -> int32_t {
-      while (next < count)
-        if (const int32_t m = member(next++); model_.find(m)) return m;
+      while (next < count) {
+        const int32_t m = member(next++);
+        const ModelObject* const object = model_.find(m);
+        // Objects of kind 7 have no payload.
+        if (object && (!payloads || object->kind != 7)) return m;
+      }
       return 0;
     };
-    objects_for_each_target(objects_, id, [&](ObjectNode* node) {
-      if (failed()) return;
-      const int32_t expected = expected_next();
-      AGREE(expected && node == node_of(expected), "target of the group rule");
-      maybe_step_inside(depth);
-    });
+    if (payloads) {
+      objects_for_each_payload(objects_, id, [&](uint8_t kind, void* payload) {
+        if (failed()) return;
+        const int32_t expected = expected_next();
+        AGREE(expected && payload == node_of(expected)->payload &&
+                  kind == model_.live.at(expected).kind,
+              "payload of the group rule");
+        maybe_step_inside(depth);
+      });
+    } else {
+      objects_for_each_target(objects_, id, [&](ObjectNode* node) {
+        if (failed()) return;
+        const int32_t expected = expected_next();
+        AGREE(expected && node == node_of(expected), "target of the group rule");
+        maybe_step_inside(depth);
+      });
+    }
     if (!failed()) AGREE(expected_next() == 0, "a target the group rule missed");
   }
 
