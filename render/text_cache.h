@@ -98,6 +98,8 @@ struct TextCache {
   // the next one most often.
   std::vector<uint32_t> last_shelf;
   uint32_t full_in_pass;  // no room was left for keeping texts whole in this pass
+  uint32_t composed_pass;   // the pass composed_texels counts in
+  int64_t composed_texels;  // composed in that pass
   uint64_t look;          // the font's, as this pass draws with it
   GlyphStore glyphs;
 };
