@@ -41,8 +41,19 @@ int SDLCALL only_pushed(const SDL_Event* event) {
 }
 void push(SDL_Event event) {
   pushing = true;
-  SDL_PushEvent(&event);
+  EXPECT_EQ(SDL_PushEvent(&event), 0) << "the queue took event " << int(event.type);
   pushing = false;
+}
+
+// SDL's own wait, which is to return at once with what the action pushed: with nothing queued
+// it would block the loop until ctest's timeout, so that ends the wait as woken without one.
+int wait_for_pushed(int (*sdl_wait)(SDL_Event*), SDL_Event* event) {
+  SDL_PumpEvents();
+  if (SDL_PeepEvents(nullptr, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) <= 0) {
+    ADD_FAILURE() << "a wait that was to take a pushed event found the queue empty";
+    return 0;
+  }
+  return sdl_wait(event);
 }
 
 // An event of that type alone: the shared push_type would find the filter closed.
@@ -74,12 +85,12 @@ extern "C" int NUVRA_REPLACED(SDL_WaitEvent)(SDL_Event* event) {
   swaps_at_wait.push_back(swaps);
   if (wait_script.empty()) {
     push_admitted_type(SDL_QUIT);
-    return sdl_wait(event);
+    return wait_for_pushed(sdl_wait, event);
   }
   const WaitStep step = wait_script.front();
   wait_script.pop_front();
   step.act();
-  return step.real_wait ? sdl_wait(event) : 0;
+  return step.real_wait ? wait_for_pushed(sdl_wait, event) : 0;
 }
 
 extern "C" int NUVRA_REPLACED(SDL_GL_SetAttribute)(SDL_GLattr attribute, int value) {
