@@ -13,30 +13,6 @@ namespace {
 bool high_surrogate(uint16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
 bool low_surrogate(uint16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
 
-// The UTF-8 bytes of a code point below 0x110000; how many.
-size_t encode(uint32_t code, char (&out)[4]) {
-  if (code < 0x80) {
-    out[0] = char(code);
-    return 1;
-  }
-  if (code < 0x800) {
-    out[0] = char(0xC0 | code >> 6);
-    out[1] = char(0x80 | (code & 0x3F));
-    return 2;
-  }
-  if (code < 0x10000) {
-    out[0] = char(0xE0 | code >> 12);
-    out[1] = char(0x80 | (code >> 6 & 0x3F));
-    out[2] = char(0x80 | (code & 0x3F));
-    return 3;
-  }
-  out[0] = char(0xF0 | code >> 18);
-  out[1] = char(0x80 | (code >> 12 & 0x3F));
-  out[2] = char(0x80 | (code >> 6 & 0x3F));
-  out[3] = char(0x80 | (code & 0x3F));
-  return 4;
-}
-
 // Last of the change's steps: on_change may set the text, move focus or remove the entry.
 void report(ObjectManager* objects, ObjectNode* node, int code, Callback slot) {
   objects->current_id = node->id;
@@ -53,7 +29,7 @@ void insert(ObjectManager* objects, ObjectNode* node, uint32_t code) {
   EntryData* const entry = entry_data(node);
   char* const text = entry->text_block.text;
   char bytes[4];
-  const size_t count = encode(code, bytes);
+  const size_t count = utf8_encode(code, bytes);
   const size_t length = std::strlen(text);
   if (length + count > TEXT_FIELD_SIZE - 1) return;
   std::memmove(text + entry->caret + count, text + entry->caret, length - entry->caret + 1);

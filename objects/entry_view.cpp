@@ -91,3 +91,26 @@ size_t utf8_next(const char* text, size_t at) {
   while (text[at] && continuation(text[at]));
   return at;
 }
+
+size_t utf8_encode(uint32_t code, char* out) {
+  if (code < 0x80) {
+    out[0] = char(code);
+    return 1;
+  }
+  if (code < 0x800) {
+    out[0] = char(0xC0 | code >> 6);
+    out[1] = char(0x80 | (code & 0x3F));
+    return 2;
+  }
+  if (code < 0x10000) {
+    out[0] = char(0xE0 | code >> 12);
+    out[1] = char(0x80 | (code >> 6 & 0x3F));
+    out[2] = char(0x80 | (code & 0x3F));
+    return 3;
+  }
+  out[0] = char(0xF0 | code >> 18);
+  out[1] = char(0x80 | (code >> 12 & 0x3F));
+  out[2] = char(0x80 | (code >> 6 & 0x3F));
+  out[3] = char(0x80 | (code & 0x3F));
+  return 4;
+}

@@ -30,3 +30,5 @@ int32_t text_width(TTF_Font*, const char* text, size_t bytes);
 // The boundaries before and after the character at a boundary of `text`; at the ends, the end.
 size_t utf8_previous(const char* text, size_t at);
 size_t utf8_next(const char* text, size_t at);
+// The UTF-8 bytes of a code point below 0x110000 into `out` (room for 4); how many.
+size_t utf8_encode(uint32_t code, char* out);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "objects/entry_view.h"
 #include "render/text_cache.h"
 
 namespace {
@@ -112,22 +113,6 @@ int32_t kerning(GlyphStore* store, TTF_Font* font, uint32_t prev, uint32_t index
   return slot.delta;
 }
 
-uint32_t utf8_of(uint16_t ch, char* out) {
-  if (ch < 0x80) {
-    out[0] = char(ch);
-    return 1;
-  }
-  if (ch < 0x800) {
-    out[0] = char(0xC0 | ch >> 6);
-    out[1] = char(0x80 | (ch & 0x3F));
-    return 2;
-  }
-  out[0] = char(0xE0 | ch >> 12);
-  out[1] = char(0x80 | (ch >> 6 & 0x3F));
-  out[2] = char(0x80 | (ch & 0x3F));
-  return 3;
-}
-
 GlyphLayout place(GlyphStore* store, TTF_Font* font, const Glyph* const* glyphs, size_t count,
                   GlyphText* out);
 
@@ -141,7 +126,7 @@ bool renders_as_placed(TextCache* cache, TTF_Font* font, uint16_t ch, const Glyp
   // Reaching past its own surface, it shows nothing about how it sits among others.
   if (layout == GlyphLayout::whole) return true;
   char text[4] = {};
-  utf8_of(ch, text);
+  utf8_encode(ch, text);
   SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text, SDL_Color{0, 0, 0, 0});
   if (!surface) return layout == GlyphLayout::none;
   bool same = layout == GlyphLayout::drawn && is_argb(surface) && surface->w == laid.w &&
