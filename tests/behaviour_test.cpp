@@ -279,6 +279,14 @@ TEST_F(Behaviour, CallbacksThatRemoveOrDisableStopWhatComesAfter) {
   }
 }
 
+// The click lines of a callback log, in order.
+std::vector<std::string> clicks_in(const std::vector<std::string>& log) {
+  std::vector<std::string> clicks;
+  for (const std::string& call : log)
+    if (call.rfind("click", 0) == 0) clicks.push_back(call);
+  return clicks;
+}
+
 // Clicks follow the tree as it stands when each is made: the first's callback moves the third
 // right after it, and makes a fourth under the pointer, which was never pressed.
 std::vector<int32_t> trio;
@@ -295,10 +303,7 @@ TEST_F(Behaviour, ClicksFollowTheTreeAsCallbacksChangeIt) {
   deliver(down(kIn));
   calls.clear();
   deliver(up(kIn));
-  std::vector<std::string> clicks;
-  for (const std::string& call : calls)
-    if (call.rfind("click", 0) == 0) clicks.push_back(call);
-  EXPECT_EQ(clicks, (std::vector<std::string>{"click " + std::to_string(trio[0]),
+  EXPECT_EQ(clicks_in(calls), (std::vector<std::string>{"click " + std::to_string(trio[0]),
                                               "click " + std::to_string(trio[2]),
                                               "click " + std::to_string(trio[1])}));
   EXPECT_EQ(count(take_codes(), USER_EVENT_CLICK), 3);
@@ -347,10 +352,7 @@ TEST_F(Behaviour, AReleaseDispatchedFromAClickLosesAndRepeatsNoClick) {
   deliver(down(kIn));
   calls.clear();
   deliver(up(kIn));
-  std::vector<std::string> clicks;
-  for (const std::string& call : calls)
-    if (call.rfind("click", 0) == 0) clicks.push_back(call);
-  EXPECT_EQ(clicks, (std::vector<std::string>{"click " + std::to_string(nested[0]),
+  EXPECT_EQ(clicks_in(calls), (std::vector<std::string>{"click " + std::to_string(nested[0]),
                                               "click " + std::to_string(nested[1]),
                                               "click " + std::to_string(nested[2])}));
   EXPECT_EQ(objects->clicks_due, 0u);
