@@ -9,6 +9,7 @@
 #include "nuvra.h"
 #include "render/looks.h"
 #include "tests/support/events.h"
+#include "tests/support/window.h"
 
 namespace {
 
@@ -37,9 +38,7 @@ constexpr bool kIn = true, kOut = false;
 class Behaviour : public testing::Test {
  protected:
   void SetUp() override {
-    testing::internal::CaptureStdout();
-    create_system();
-    testing::internal::GetCapturedStdout();
+    start_system_quietly();
     objects = &g_system->objects;
     calls.clear();
     take_codes();

@@ -55,9 +55,7 @@ int handles_on(const char* path) {
 class Font : public testing::Test {
  protected:
   void SetUp() override {
-    testing::internal::CaptureStdout();
-    create_system();
-    testing::internal::GetCapturedStdout();
+    start_system_quietly();
     objects_ = &g_system->objects;
     ASSERT_NE(opened(kOtherFont, 22).family, opened(DEFAULT_FONT_PATH, 22).family)
         << "the other font must be told apart from the default";

@@ -7,6 +7,7 @@
 
 #include "nuvra.h"
 #include "tests/support/events.h"
+#include "tests/support/window.h"
 
 namespace {
 
@@ -26,9 +27,7 @@ struct Pushed {
 class Pointer : public testing::Test {
  protected:
   void SetUp() override {
-    testing::internal::CaptureStdout();
-    create_system();
-    testing::internal::GetCapturedStdout();
+    start_system_quietly();
     objects = &g_system->objects;
     calls.clear();
     take_events();

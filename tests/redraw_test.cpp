@@ -296,9 +296,7 @@ class SwapInterval : public WindowTest {
     testing::internal::GetCapturedStdout();
   }
   static void start() {
-    testing::internal::CaptureStdout();
-    create_system();
-    testing::internal::GetCapturedStdout();
+    start_system_quietly();
   }
 };
 

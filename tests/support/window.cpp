@@ -25,6 +25,12 @@ void PrintTo(const Rgba& colour, std::ostream* out) {
        << int(colour.a) << ")";
 }
 
+void start_system_quietly() {
+  testing::internal::CaptureStdout();
+  create_system();
+  testing::internal::GetCapturedStdout();
+}
+
 std::string open_test_window(int width, int height) {
   testing::internal::CaptureStdout();
   create_system();

@@ -20,6 +20,9 @@ constexpr Rgba rgb(uint8_t r, uint8_t g, uint8_t b) { return {r, g, b, 255}; }
 // What create_system writes on success: its progress text and "완료", CP949, and a line end.
 extern const char kStartupLine[];
 
+// Creates the system without a window, its start-up text kept off the test's output: the pointer
+// and key handlers need SDL's queue, not a display.
+void start_system_quietly();
 // Creates the system and opens a window with open_window; returns what they wrote on the console.
 std::string open_test_window(int width = 800, int height = 600);
 
