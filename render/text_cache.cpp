@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 
 namespace {
 
@@ -80,7 +79,7 @@ void grow_texture(TextCache* cache, int32_t rows_needed) {
 }
 
 void forget_texts(TextCache* cache) {
-  cache->texts.clear();
+  text_table_clear(&cache->texts);
   cache->shelves.clear();
   cache->loose_texts = 0;
   cache->next_shelf_y = kReservedRows;
@@ -93,7 +92,7 @@ void forget_texts(TextCache* cache) {
 void evict_shelf(TextCache* cache, Shelf* shelf) {
   for (CachedText* text = shelf->texts; text;) {
     CachedText* next = text->next_on_shelf;
-    cache->texts.erase(cache->texts.find(*text->key));
+    text_table_remove(&cache->texts, text->entry);
     text = next;
   }
   shelf->texts = nullptr;
@@ -101,7 +100,10 @@ void evict_shelf(TextCache* cache, Shelf* shelf) {
 }
 
 void drop_loose_texts(TextCache* cache) {
-  std::erase_if(cache->texts, [](const auto& entry) { return entry.second.shelf == kNoShelf; });
+  TextTable* table = &cache->texts;
+  for (uint32_t number = 0; number < table->entries.size(); ++number)
+    if (table->entries[number].live && table->entries[number].kept.shelf == kNoShelf)
+      text_table_remove(table, number);
   cache->loose_texts = 0;
 }
 
@@ -246,7 +248,7 @@ uint64_t look_of(TTF_Font* font) {
 // A new entry's form and texels, from the surface SDL_ttf renders for it.
 CachedText render_text(TextCache* cache, TTF_Font* font, const char* text, SDL_Color colour,
                        FlushQueued flush) {
-  CachedText entry{TextForm::none, 0, 0, 0, 0, 0, 0, 0, 0, kNoShelf, nullptr, nullptr};
+  CachedText entry{TextForm::none, 0, 0, 0, 0, 0, 0, 0, 0, kNoShelf, nullptr, 0};
   SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text, colour);
   if (!surface) return entry;
   entry.w = surface->w;
@@ -273,9 +275,11 @@ CachedText render_text(TextCache* cache, TTF_Font* font, const char* text, SDL_C
 // A new entry in the cache, on its shelf's list when it has one.
 const CachedText* add_entry(TextCache* cache, const char* text, uint32_t packed,
                             const CachedText& entry) {
-  auto found = cache->texts.emplace(TextKey{std::string(text), packed, cache->look}, entry).first;
-  CachedText& made = found->second;
-  made.key = &found->first;
+  const TextKeyView key = {text, packed, cache->look};
+  const uint32_t number = text_table_add(&cache->texts, key, text_table_hash(key));
+  CachedText& made = cache->texts.entries[number].kept;
+  made = entry;
+  made.entry = number;
   if (made.shelf == kNoShelf) {
     ++cache->loose_texts;
   } else {
@@ -311,11 +315,6 @@ InkBox composed_box(const GlyphText& laid) {
 
 }  // namespace
 
-size_t TextKeyHash::operator()(const TextKeyView& key) const {
-  return std::hash<std::string_view>{}(key.text) ^ (size_t(key.colour) * 0x9E3779B97F4A7C15u) ^
-         (size_t(key.look) * 0xC2B2AE3D27D4EB4Fu);
-}
-
 void text_cache_begin_pass(TextCache* cache, uint32_t font_serial, TTF_Font* font) {
   ++cache->pass;
   if (cache->font_serial != font_serial) {
@@ -329,10 +328,11 @@ void text_cache_begin_pass(TextCache* cache, uint32_t font_serial, TTF_Font* fon
 }
 
 const CachedText* text_cache_lookup(TextCache* cache, const char* text, SDL_Color colour) {
-  auto found = cache->texts.find(TextKeyView{text, pack(colour), cache->look});
-  if (found == cache->texts.end()) return nullptr;
-  if (found->second.shelf != kNoShelf) cache->shelves[found->second.shelf].last_pass = cache->pass;
-  return &found->second;
+  const TextKeyView key = {text, pack(colour), cache->look};
+  TextEntry* found = text_table_find(&cache->texts, key, text_table_hash(key));
+  if (!found) return nullptr;
+  if (found->kept.shelf != kNoShelf) cache->shelves[found->kept.shelf].last_pass = cache->pass;
+  return &found->kept;
 }
 
 const CachedText* text_cache_find(TextCache* cache, TTF_Font* font, const char* text,
@@ -345,7 +345,7 @@ const CachedText* text_cache_find(TextCache* cache, TTF_Font* font, const char* 
 const CachedText* text_cache_keep_composed(TextCache* cache, const char* text, SDL_Color colour,
                                            const GlyphText& laid, FlushQueued flush) {
   if (cache->full_in_pass == cache->pass || cache->pieces_only) return nullptr;
-  CachedText entry{TextForm::atlas, laid.w, laid.h, 0, 0, 0, 0, 0, 0, kNoShelf, nullptr, nullptr};
+  CachedText entry{TextForm::atlas, laid.w, laid.h, 0, 0, 0, 0, 0, 0, kNoShelf, nullptr, 0};
   const InkBox ink = composed_box(laid);
   if (ink.w) {
     entry.ink_x = ink.x;

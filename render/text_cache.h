@@ -10,59 +10,10 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "render/glyph_text.h"
-
-enum class TextForm : uint8_t {
-  none,    // SDL_ttf renders no surface for it: nothing is drawn
-  atlas,   // its coverage is in the texture, drawn in its colour as a textured quad
-  pixels,  // rendered again and copied with glDrawPixels whenever it is drawn
-};
-
-struct TextKey {
-  std::string text;
-  uint32_t colour;  // packed
-  uint64_t look;    // the font's style, hinting, kerning and outline, which the application may set
-};
-struct TextKeyView {
-  std::string_view text;
-  uint32_t colour;
-  uint64_t look;
-};
-// Transparent, so a lookup by view builds no string.
-struct TextKeyHash {
-  using is_transparent = void;
-  size_t operator()(const TextKeyView& key) const;
-  size_t operator()(const TextKey& key) const {
-    return (*this)(TextKeyView{key.text, key.colour, key.look});
-  }
-};
-struct TextKeyEqual {
-  using is_transparent = void;
-  static TextKeyView view(const TextKey& key) { return {key.text, key.colour, key.look}; }
-  static TextKeyView view(const TextKeyView& key) { return key; }
-  template <class A, class B>
-  bool operator()(const A& a, const B& b) const {
-    return view(a).colour == view(b).colour && view(a).look == view(b).look &&
-           view(a).text == view(b).text;
-  }
-};
-
-struct CachedText {
-  TextForm form;
-  int32_t w, h;  // the surface's size, which places the text
-  // The part of the surface that changes pixels, top-left origin; empty when none does. Texels
-  // of no coverage leave what is under them, so a text keeps only its ink.
-  int32_t ink_x, ink_y, ink_w, ink_h;
-  int32_t atlas_x, atlas_y;  // where that part lies in the texture
-  uint32_t shelf;
-  CachedText* next_on_shelf;
-  const TextKey* key;
-};
+#include "render/text_table.h"
 
 struct Shelf {
   int32_t y, rows;  // the rows it holds
@@ -84,7 +35,7 @@ struct TextCache {
   uint32_t pass;  // counts passes, so shelves tell which were used in this one
   uint32_t loose_texts;  // entries of the none and pixels forms, which hold no texels
   std::vector<Shelf> shelves;
-  std::unordered_map<TextKey, CachedText, TextKeyHash, TextKeyEqual> texts;
+  TextTable texts;
   std::vector<uint8_t> staging;  // coverage on its way to the texture
   // Texts composed since the last upload: their texels, each text's rows packed to its width,
   // and where they go, in the order they were placed, so neighbours on a shelf go up together.
