@@ -366,15 +366,17 @@ void glyph_text_compose(const GlyphText& laid, uint8_t* coverage, InkBox area) {
   const size_t stride = size_t(area.w);
   // ORed in, as SDL_ttf writes glyphs.
   for (uint32_t i = 0; i < laid.count; ++i) {
-    const GlyphPiece& piece = laid.pieces[i];
+    // Copied out: the writes below could alias the piece, and it would be read again every row.
+    const GlyphPiece piece = laid.pieces[i];
     uint8_t* to = coverage + size_t(piece.y - area.y) * stride + size_t(piece.x - area.x);
     const uint8_t* from = piece.coverage;
+    const size_t from_stride = size_t(piece.stride);
     // Sixteen columns at a time, down the rows: past the piece's width its rows hold zeros, which
     // change nothing.
     for (int32_t x = 0; x < piece.w; x += 16) {
       uint8_t* out = to + x;
       const uint8_t* in = from + x;
-      for (int32_t y = 0; y < piece.h; ++y, out += stride, in += piece.stride) {
+      for (int32_t y = 0; y < piece.h; ++y, out += stride, in += from_stride) {
         uint64_t have[2], taken[2];
         std::memcpy(have, out, 16);
         std::memcpy(taken, in, 16);

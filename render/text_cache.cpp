@@ -131,8 +131,15 @@ uint32_t find_shelf(TextCache* cache, int32_t w, int32_t h, bool pinned, Evict e
                     FlushQueued flush) {
   const int32_t height = shelf_height_for(h);
   if (w > cache->width || height > cache->max_height - kReservedRows) return kNoShelf;
-  for (uint32_t i = 0; i < cache->shelves.size(); ++i)
-    if (shelf_takes(cache->shelves[i], cache->width, w, h, pinned, cache->pass)) return i;
+  // One walk finds both a shelf that takes it and, for when the texture is full, the least
+  // recently used shelf that is tall enough.
+  Shelf* oldest = nullptr;
+  for (uint32_t i = 0; i < cache->shelves.size(); ++i) {
+    Shelf& shelf = cache->shelves[i];
+    if (shelf_takes(shelf, cache->width, w, h, pinned, cache->pass)) return i;
+    if (!shelf.pinned && shelf.rows >= height && (!oldest || shelf.last_pass < oldest->last_pass))
+      oldest = &shelf;
+  }
 
   if (cache->next_shelf_y + height > cache->height &&
       cache->next_shelf_y + height <= cache->max_height)
@@ -146,10 +153,6 @@ uint32_t find_shelf(TextCache* cache, int32_t w, int32_t h, bool pinned, Evict e
   // Full: the least recently used shelf that is tall enough is emptied. Its texels may still be
   // waiting in the queue, which is drawn first.
   // Emptied, it takes texts of this one's height from then on.
-  Shelf* oldest = nullptr;
-  for (Shelf& shelf : cache->shelves)
-    if (!shelf.pinned && shelf.rows >= height && (!oldest || shelf.last_pass < oldest->last_pass))
-      oldest = &shelf;
   if (evict == Evict::stale) {
     if (!oldest || oldest->last_pass + 1 >= cache->pass) return kNoShelf;
     evict_shelf(cache, oldest);
