@@ -6,17 +6,16 @@
 
 namespace {
 
-uint32_t tag_of(uint64_t hash) { return uint32_t(hash >> 32); }
-
+// The index never holds more than 2^31 slots, so the hash's low half places an entry.
 size_t home_of(const TextTable& table, uint64_t hash) {
-  return size_t(hash) & (table.index.size() - 1);
+  return size_t(uint32_t(hash)) & (table.index.size() - 1);
 }
 
 void place_in_index(TextTable* table, uint32_t number, uint64_t hash) {
   const size_t mask = table->index.size() - 1;
   size_t i = home_of(*table, hash);
   while (table->index[i].entry) i = (i + 1) & mask;
-  table->index[i] = {number + 1, tag_of(hash)};
+  table->index[i] = {number + 1, uint32_t(hash)};
 }
 
 }  // namespace
@@ -32,7 +31,7 @@ TextEntry* text_table_find(TextTable* table, const TextKeyView& key, uint64_t ha
   for (size_t i = home_of(*table, hash);; i = (i + 1) & mask) {
     const TextTable::Slot slot = table->index[i];
     if (!slot.entry) return nullptr;
-    if (slot.tag != tag_of(hash)) continue;
+    if (slot.hash != uint32_t(hash)) continue;
     TextEntry& entry = table->entries[slot.entry - 1];
     if (entry.hash == hash && entry.colour == key.colour && entry.look == key.look &&
         entry.text == key.text)
@@ -46,7 +45,7 @@ uint32_t text_table_add(TextTable* table, const TextKeyView& key, uint64_t hash)
     std::vector<TextTable::Slot> old = std::move(table->index);
     table->index.assign(std::max<size_t>(64, old.size() * 2), {0, 0});
     for (const TextTable::Slot& slot : old)
-      if (slot.entry) place_in_index(table, slot.entry - 1, table->entries[slot.entry - 1].hash);
+      if (slot.entry) place_in_index(table, slot.entry - 1, slot.hash);
   }
   uint32_t number;
   if (!table->unused.empty()) {
@@ -75,7 +74,7 @@ void text_table_remove(TextTable* table, uint32_t number) {
   size_t gap = home_of(*table, entry.hash);
   while (table->index[gap].entry != number + 1) gap = (gap + 1) & mask;
   for (size_t i = (gap + 1) & mask; table->index[i].entry; i = (i + 1) & mask) {
-    const size_t home = home_of(*table, table->entries[table->index[i].entry - 1].hash);
+    const size_t home = home_of(*table, table->index[i].hash);
     // Whether its home lies cyclically after the gap and up to i: then it stays.
     if (((i - home) & mask) < ((i - gap) & mask)) continue;
     table->index[gap] = table->index[i];

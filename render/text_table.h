@@ -47,7 +47,7 @@ struct TextEntry {
 struct TextTable {
   struct Slot {
     uint32_t entry;  // its number + 1; 0: empty
-    uint32_t tag;    // the hash's top half, so most other texts are passed over unread
+    uint32_t hash;   // the low half of its hash: where its run starts, read without the entry
   };
   std::vector<Slot> index;
   std::deque<TextEntry> entries;

@@ -45,14 +45,14 @@ TEST(TextTable, FindsWhatAPlainMapFindsThroughCollisionsRemovalsAndGrowth) {
     std::mt19937 random(seed);
     TextTable table{};
     Model model;
-    // Half the hashes from a few homes near the first index's end, with two tags, so that runs
-    // collide and wrap; half anywhere, so that runs also end soon after a removal.
+    // Half the hashes from a few homes near the first index's end, so that runs collide and
+    // wrap; half anywhere, so that runs also end soon after a removal. Bits above every index's
+    // mask, in both halves, tell some of a home's hashes apart, and leave others equal.
     const auto hash_for = [&](const Key& key) {
       auto [known, fresh] = model.hashes.try_emplace(key, 0);
       if (fresh) {
-        const uint64_t tag = random() % 2;
         const uint64_t home = random() % 2 ? 60 + random() % 8 : random() % 4096;
-        known->second = tag << 32 | home;
+        known->second = uint64_t(random() % 2) << 32 | uint64_t(random() % 2) << 24 | home;
       }
       return known->second;
     };
