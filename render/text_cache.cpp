@@ -17,9 +17,10 @@ constexpr int32_t kReservedRows = 4;
 // Shelves are made in steps of this many rows, and take texts up to one step shorter.
 constexpr int32_t kShelfStep = 4;
 // Texels composed in one pass at most; past them new texts are drawn from their glyphs until a
-// later pass has room: composing and uploading more than the caches hold in every pass costs
-// more than the quads (5,000 new texts a pass took 14 % longer composed all).
-constexpr int64_t kComposedPerPass = int64_t(1) << 21;
+// later pass has room. Composed, 2,000 to 5,000 new texts a pass took 5 to 10 % less of the
+// drawing thread than under a quarter of this bound, which left most of them drawn glyph by glyph;
+// but composing and uploading more than the caches hold in every pass costs more than the quads.
+constexpr int64_t kComposedPerPass = int64_t(1) << 23;
 // Entries without texels are few; past this many they are all dropped and made again on demand.
 constexpr uint32_t kMostLooseTexts = 4096;
 constexpr uint32_t kNoShelf = UINT32_MAX;
