@@ -131,15 +131,16 @@ bool find_text(Pass* pass, const char* text, SDL_Color colour, FoundText* found)
   if (!text[0] && TTF_GetFontOutline(pass->font) <= 0) return false;
   TextCache* texts = pass->texts;
   const FlushQueued flush = {flush_queued, pass};
-  found->cached = text_cache_lookup(texts, text, colour);
+  const TextQuery query = text_cache_query(texts, text, colour);
+  found->cached = text_cache_lookup(texts, query);
   if (!found->cached) {
     switch (glyph_text_lay_out(texts, pass->font, text, flush, &found->glyphs)) {
       case GlyphLayout::none: return false;
       case GlyphLayout::drawn:
-        found->cached = text_cache_keep_composed(texts, text, colour, found->glyphs, flush);
+        found->cached = text_cache_keep_composed(texts, query, found->glyphs, flush);
         break;
       case GlyphLayout::whole:
-        found->cached = text_cache_find(texts, pass->font, text, colour, flush);
+        found->cached = text_cache_render(texts, pass->font, query, flush);
     }
   }
   if (found->cached && found->cached->form == TextForm::none) return false;

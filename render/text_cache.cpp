@@ -277,10 +277,8 @@ CachedText render_text(TextCache* cache, TTF_Font* font, const char* text, SDL_C
 }
 
 // A new entry in the cache, on its shelf's list when it has one.
-const CachedText* add_entry(TextCache* cache, const char* text, uint32_t packed,
-                            const CachedText& entry) {
-  const TextKeyView key = {text, packed, cache->look};
-  const uint32_t number = text_table_add(&cache->texts, key, text_table_hash(key));
+const CachedText* add_entry(TextCache* cache, const TextQuery& query, const CachedText& entry) {
+  const uint32_t number = text_table_add(&cache->texts, query.key, query.hash);
   CachedText& made = cache->texts.entries[number].kept;
   made = entry;
   made.entry = number;
@@ -331,22 +329,26 @@ void text_cache_begin_pass(TextCache* cache, uint32_t font_serial, TTF_Font* fon
   cache->look = look_of(font);
 }
 
-const CachedText* text_cache_lookup(TextCache* cache, const char* text, SDL_Color colour) {
-  const TextKeyView key = {text, pack(colour), cache->look};
-  TextEntry* found = text_table_find(&cache->texts, key, text_table_hash(key));
+TextQuery text_cache_query(const TextCache* cache, const char* text, SDL_Color colour) {
+  TextQuery query = {text, colour, {text, pack(colour), cache->look}, 0};
+  query.hash = text_table_hash(query.key);
+  return query;
+}
+
+const CachedText* text_cache_lookup(TextCache* cache, const TextQuery& query) {
+  TextEntry* found = text_table_find(&cache->texts, query.key, query.hash);
   if (!found) return nullptr;
   if (found->kept.shelf != kNoShelf) cache->shelves[found->kept.shelf].last_pass = cache->pass;
   return &found->kept;
 }
 
-const CachedText* text_cache_find(TextCache* cache, TTF_Font* font, const char* text,
-                                  SDL_Color colour, FlushQueued flush) {
-  if (const CachedText* kept = text_cache_lookup(cache, text, colour)) return kept;
+const CachedText* text_cache_render(TextCache* cache, TTF_Font* font, const TextQuery& query,
+                                    FlushQueued flush) {
   if (cache->loose_texts >= kMostLooseTexts) drop_loose_texts(cache);
-  return add_entry(cache, text, pack(colour), render_text(cache, font, text, colour, flush));
+  return add_entry(cache, query, render_text(cache, font, query.text, query.colour, flush));
 }
 
-const CachedText* text_cache_keep_composed(TextCache* cache, const char* text, SDL_Color colour,
+const CachedText* text_cache_keep_composed(TextCache* cache, const TextQuery& query,
                                            const GlyphText& laid, FlushQueued flush) {
   if (cache->full_in_pass == cache->pass || cache->pieces_only) return nullptr;
   CachedText entry{TextForm::atlas, laid.w, laid.h, 0, 0, 0, 0, 0, 0, kNoShelf, nullptr, 0};
@@ -384,7 +386,7 @@ const CachedText* text_cache_keep_composed(TextCache* cache, const char* text, S
   } else if (cache->loose_texts >= kMostLooseTexts) {
     return nullptr;
   }
-  return add_entry(cache, text, pack(colour), entry);
+  return add_entry(cache, query, entry);
 }
 
 void text_cache_upload(TextCache* cache) {

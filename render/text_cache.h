@@ -68,16 +68,25 @@ inline constexpr int32_t kSolidTexelY = 1;
 // Needs the GL context: makes the texture on first use, drops everything when the font changed,
 // and reads the font's look.
 void text_cache_begin_pass(TextCache*, uint32_t font_serial, TTF_Font*);
+// A text in its colour as this pass looks for it, hashed once for the lookup and the entry a
+// miss leads to.
+struct TextQuery {
+  const char* text;
+  SDL_Color colour;
+  TextKeyView key;
+  uint64_t hash;
+};
+TextQuery text_cache_query(const TextCache*, const char* text, SDL_Color);
 // The text as kept, or null when it is not.
-const CachedText* text_cache_lookup(TextCache*, const char* text, SDL_Color);
-// The text as the pass draws it, rendered whole by SDL_ttf when it is not kept; never null. An
-// empty text in a font without outline needs no lookup: it has no surface.
-const CachedText* text_cache_find(TextCache*, TTF_Font*, const char* text, SDL_Color, FlushQueued);
-// The text laid out from glyphs, kept whole when there is room without evicting what the last
-// two passes drew; null when it is drawn from its glyphs. Its texels reach the texture at the
-// next text_cache_upload.
-const CachedText* text_cache_keep_composed(TextCache*, const char* text, SDL_Color,
-                                           const GlyphText&, FlushQueued);
+const CachedText* text_cache_lookup(TextCache*, const TextQuery&);
+// A text the lookup did not find, rendered whole by SDL_ttf and kept; never null. An empty text
+// in a font without outline needs no lookup: it has no surface.
+const CachedText* text_cache_render(TextCache*, TTF_Font*, const TextQuery&, FlushQueued);
+// A text the lookup did not find, laid out from glyphs: kept whole when there is room without
+// evicting what the last two passes drew; null when it is drawn from its glyphs. Its texels
+// reach the texture at the next text_cache_upload.
+const CachedText* text_cache_keep_composed(TextCache*, const TextQuery&, const GlyphText&,
+                                           FlushQueued);
 // Sends the texels of the texts composed since the last call to the texture: before anything
 // queued is drawn.
 void text_cache_upload(TextCache*);
